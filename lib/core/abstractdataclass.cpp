@@ -1,0 +1,3 @@
+#include "abstractdataclass.h"
+
+AbstractDataClass::~AbstractDataClass() = default;

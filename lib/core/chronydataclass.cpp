@@ -1,0 +1,9 @@
+#include "chronydataclass.h"
+
+#include "servicecatalogue.h"
+
+ChronyDataClass::ChronyDataClass()
+    : AbstractDataClass(ServiceCatalogue::entry(Chrony)->packageName,
+                        ServiceCatalogue::entry(Chrony)->serviceName)
+{
+}

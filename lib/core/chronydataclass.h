@@ -1,0 +1,9 @@
+#pragma once
+
+#include "abstractdataclass.h"
+
+class ChronyDataClass : public AbstractDataClass
+{
+public:
+    ChronyDataClass();
+};

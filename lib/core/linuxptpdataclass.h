@@ -1,0 +1,9 @@
+#pragma once
+
+#include "abstractdataclass.h"
+
+class LinuxptpDataClass : public AbstractDataClass
+{
+public:
+    LinuxptpDataClass();
+};

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "confmaps.h"
+#include "servicetypes.h"
+#include "vornadmintime_export.h"
+
+#include <dbusservice.h>
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class AbstractDataClass;
+class AbstractServiceClass;
+class BlankWidget;
+class QWidget;
+
+// The service logic behind the program's main window and behind a host that
+// embeds the running service's editor: catalogue, state probes, reading and
+// writing of configuration files, unit control, one-shot sync and packages.
+class VORNADMINTIME_EXPORT LogicController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LogicController(bool networkAllowed, QObject* parent = nullptr);
+    ~LogicController() override;
+
+    // Catalogue. The caller owns what these return; null outside Ntp..Systemd.
+    static AbstractServiceClass* createWidgetByPackageIndex(PackageIndex index);
+    static AbstractDataClass* createDataClassByPackageIndex(PackageIndex index);
+
+    // Lifecycle and discovery.
+    void loadSettings();
+    void setMainWindowId(unsigned long long id);
+    QMap<PackageIndex, AbstractServiceClass*> getInstalledServicesMap() const;
+    QList<QWidget*> getInstalledServiceWidgets() const;
+    QString getActiveServiceName() const;
+    void setCurrentSelectedService(int row);
+    bool isMainSettingsAvailable() const;
+    void openMainSettingsDialog() const;
+    void getSysAlive();
+    QString getStartResult() const;
+
+    // State probes.
+    ServiceState getServiceStateFromSystem(PackageIndex index);
+    ServiceEnable getServiceEnablingFromSystem(PackageIndex index) const;
+    ServiceState getCurrentServiceState();
+    ServiceEnable getCurrentServiceEnabling() const;
+    void reloadSystemState();
+
+    // Configuration reading. readable, when given, is false for a file that
+    // exists but could not be read (a missing file counts as readable).
+    static PlainConfMap readPlainConfFile(const QString& path, bool* readable = nullptr);
+    static SectionedConfMap readSectionedConfFile(const QString& path);
+
+    // Saving for a host that shows only the active service.
+    QString saveCurrentConfig() const;
+    QString getCurrentConfTarget() const;
+    void moveAndRestartActive(const QString& source, const QString& target);
+
+    // Unit control and one-shot sync.
+    void startServiceByDbus(const QString& service);
+    void stopServiceByDbus(const QString& service);
+    void restartServiceByDbus(const QString& service);
+    void enableServiceByDbus(const QString& service);
+    void disableServiceByDbus(const QString& service);
+    void syncNow(const QString& server);
+    void saveAddrAndSyncNow(const QString& server);
+    QStringList getListServersToSync() const;
+
+    // Packages.
+    QStringList getNotInstalledServicesNames() const;
+    QStringList getConflictedServices(const QString& serviceName) const;
+    QString getPackageNameByServiceName(const QString& serviceName) const;
+    bool tryToInstallService(const QString& serviceName) const;
+    bool tryToUninstallCurrentService() const;
+    bool isServiceRemovable() const;
+
+    // The widget an embedding host shows: the active service's editor, or a
+    // placeholder when no service runs.
+    QWidget* getActiveServiceWidget();
+
+signals:
+    void confWrited();
+    void confWriteError();
+    void oneServiceChanged();
+    void syncError(QString text);
+    void syncOK();
+    void loginctlUnavailable();
+
+public slots:
+    void applyConfig();
+
+private slots:
+    void serviceChanged(PackageIndex index);
+
+private:
+    friend class LogicControllerTestAccess;
+
+    bool isServiceInstalled(PackageIndex index) const;
+    bool checkNtpqLeap() const;
+    bool checkChronyTracking() const;
+    bool checkTimedatectlSync(bool newTimedatectl) const;
+    bool checkNtpctlSync() const;
+
+    void fillServicesList();
+    void getAllServiceStates();
+    void readConfAndFillWidgets();
+    void parseConfAndFillWidget(PackageIndex index) const;
+
+    bool writeConf(PackageIndex index);
+    QString createConf(PackageIndex index) const;
+
+    QString lastSyncServer;
+    QMap<PackageIndex, AbstractServiceClass*> serviceWidgets;
+    QMap<PackageIndex, AbstractDataClass*> dataClasses;
+    QMap<PackageIndex, bool> changedServices;
+    QList<PackageIndex> installedServices;
+    PackageIndex activeService = NoPackage;
+    PackageIndex currentSelectedService = NoPackage;
+    PlainConfMap plainConf;
+    SectionedConfMap sectionedConf;
+    BlankWidget* blankWidget = nullptr;
+    int newTimedatectl = 0;
+    VornAdmin::DbusService dbusService;
+    bool systemdAlive = true;
+    bool networkAllowed = true;
+    // Services whose configuration file exists but could not be read: never
+    // written back, so that an unreadable file is not replaced.
+    QSet<PackageIndex> unreadableConfs;
+};

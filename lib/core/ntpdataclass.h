@@ -1,0 +1,9 @@
+#pragma once
+
+#include "abstractdataclass.h"
+
+class NtpDataClass : public AbstractDataClass
+{
+public:
+    NtpDataClass();
+};

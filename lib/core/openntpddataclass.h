@@ -1,0 +1,9 @@
+#pragma once
+
+#include "abstractdataclass.h"
+
+class OpenntpdDataClass : public AbstractDataClass
+{
+public:
+    OpenntpdDataClass();
+};

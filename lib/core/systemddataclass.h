@@ -1,0 +1,9 @@
+#pragma once
+
+#include "abstractdataclass.h"
+
+class SystemdDataClass : public AbstractDataClass
+{
+public:
+    SystemdDataClass();
+};
