@@ -38,6 +38,8 @@ signals:
     void syncError(QString text);
 
 private:
+    void unitCommand(const char* method, const QString& service);
+
     unsigned long long windowId = 0;
 };
 
