@@ -1,0 +1,37 @@
+#include "abstractserviceclass.h"
+
+#include "customlistwidget.h"
+
+#include <QListWidgetItem>
+
+AbstractServiceClass::AbstractServiceClass(QWidget* parent) : QWidget(parent) {}
+
+AbstractServiceClass::~AbstractServiceClass() = default;
+
+void AbstractServiceClass::fillFromConf(const PlainConfMap&) {}
+
+void AbstractServiceClass::fillFromSectionedConf(const SectionedConfMap&) {}
+
+void AbstractServiceClass::openServerSettings() {}
+
+void AbstractServiceClass::createServerSettings() {}
+
+void AbstractServiceClass::renameServer(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    QVariantMap record = serverMap.take(item->data(CustomListWidget::RealNameRole).toString());
+    const QString name = item->text();
+    record.insert(QStringLiteral("name"), name);
+    serverMap.insert(name, record);
+    // Setting the role to the value it holds emits nothing, which ends the
+    // itemChanged -> renameServer recursion.
+    item->setData(CustomListWidget::RealNameRole, name);
+    emit iAmChanged(packageIndex);
+}
+
+void AbstractServiceClass::deleteThisServer(const QString& realName)
+{
+    serverMap.remove(realName);
+    emit iAmChanged(packageIndex);
+}
