@@ -1,0 +1,562 @@
+#include "mainwindow.h"
+
+#include "choosepackdialog.h"
+#include "syncnowdialog.h"
+#include "ui_mainwindow.h"
+
+#include <abstractserviceclass.h>
+#include <logiccontroller.h>
+#include <vornintegration.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QList>
+#include <QMap>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTimer>
+
+namespace {
+
+const char geometryKey[] = "geometry";
+const int statusRestoreMs = 5000;
+const int statusIconSize = 16;
+
+// Both dialogs of the window run window-modal with a bare title bar.
+int execWithTitleOnly(QDialog* dialog)
+{
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    return dialog->exec();
+}
+
+} // namespace
+
+MainWindow::MainWindow(bool networkAllowed, QWidget* parent) : QMainWindow(parent)
+{
+    startText = tr("S&tart service");
+    stopText = tr("St&op service");
+    startToolTip = tr("Start service");
+    stopToolTip = tr("Stop service");
+    enableText = tr("E&nable service");
+    disableText = tr("D&isable service");
+    enableToolTip =
+        tr("The service does not start \nat system startup. \nPress if you want to change this.");
+    disableToolTip =
+        tr("The service starts \nat system startup. \nPress if you want to change this.");
+
+    ui = new Ui::AppSkeleton;
+    ui->setupUi(this);
+
+    this->networkAllowed = networkAllowed;
+    controller = new LogicController(networkAllowed, this);
+    ui->syncNowAction->setEnabled(networkAllowed);
+    controller->setMainWindowId(winId());
+
+    makeConnections();
+    createStatusLabels();
+    restoreWindowGeometry();
+    fillServicesModel();
+    fillServicesStack();
+    // Shows the systemctl warning when systemd did not answer the first probe.
+    controller->getSysAlive();
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    // The controller deletes the editor widgets shown as pages, so they leave
+    // the stack before the stack itself goes.
+    delete controller;
+    delete servicesModel;
+}
+
+void MainWindow::makeConnections()
+{
+    connect(ui->helpAction, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(ui->exitAction, &QAction::triggered, this, &MainWindow::close);
+    connect(ui->syncNowAction, &QAction::triggered, this, &MainWindow::showSyncDialog);
+    connect(ui->serviceSettAction, &QAction::triggered, controller,
+            &LogicController::openMainSettingsDialog);
+    connect(ui->settBtn, &QPushButton::clicked, controller,
+            &LogicController::openMainSettingsDialog);
+    connect(ui->startStopServiceAction, &QAction::triggered, this,
+            &MainWindow::startStopSelectedService);
+    connect(ui->enDisServiceAction, &QAction::triggered, this,
+            &MainWindow::enableDisableSelectedService);
+    connect(ui->restartServiceAction, &QAction::triggered, this,
+            &MainWindow::restartSelectedService);
+    connect(ui->saveAction, &QAction::triggered, controller, &LogicController::applyConfig);
+    connect(ui->reloadAction, &QAction::triggered, this, &MainWindow::reloadConfiguration);
+    connect(controller, &LogicController::confWrited, this, [this]() {
+        setConfigChanged(false);
+        refreshCurrentState(ui->servicesListView->currentIndex());
+    });
+    connect(controller, &LogicController::confWriteError, this,
+            [this]() { warn(tr("Config save failed due to unexpected errors.")); });
+    connect(controller, &LogicController::oneServiceChanged, this,
+            [this]() { setConfigChanged(true); });
+    connect(controller, &LogicController::syncError, this, &MainWindow::showSyncError);
+    connect(controller, &LogicController::syncOK, this,
+            [this]() { showSyncResult(0, tr("Time synced successfully")); });
+    connect(ui->servicesListView, &QListView::doubleClicked, controller,
+            &LogicController::openMainSettingsDialog);
+    connect(controller, &LogicController::loginctlUnavailable, this, [this]() {
+        warn(tr("The correct statuses of services are not available \ndue to the impossibility "
+                "of starting systemctl."));
+    });
+    connect(ui->addNewServiceAction, &QAction::triggered, this, &MainWindow::showChoosePackDialog);
+    connect(ui->plusBtn, &QPushButton::clicked, this, &MainWindow::showChoosePackDialog);
+    connect(ui->deleteServiceAction, &QAction::triggered, this, &MainWindow::confirmUninstall);
+    connect(ui->minusBtn, &QPushButton::clicked, this, &MainWindow::confirmUninstall);
+}
+
+// Service list and editor stack.
+
+void MainWindow::fillServicesModel()
+{
+    if (servicesModel) {
+        servicesModel->clear();
+        ui->servicesListView->reset();
+        delete servicesModel;
+    }
+
+    servicesModel = new QStandardItemModel;
+    auto* selection = new QItemSelectionModel(servicesModel, servicesModel);
+    ui->servicesListView->setModel(servicesModel);
+    // setModel gave the view a selection model of its own; ours replaces it.
+    QItemSelectionModel* viewDefault = ui->servicesListView->selectionModel();
+    ui->servicesListView->setSelectionModel(selection);
+    delete viewDefault;
+    ui->servicesListView->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    const QMap<PackageIndex, AbstractServiceClass*> services =
+        controller->getInstalledServicesMap();
+    int row = -1;
+    for (AbstractServiceClass* service : services) {
+        if (!service)
+            continue;
+        const int state = service->getServiceState();
+        const int enabling = service->getServiceEnabling();
+        auto* item = new QStandardItem(QString(service->getServiceName()));
+        item->setEditable(false);
+        servicesModel->appendRow(item);
+        item->setData(state, StateRole);
+        item->setData(enabling, EnablingRole);
+        ++row;
+        setRowStateIcon(row, state);
+        service->setModelIndex(row);
+    }
+
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::changeCurrentWidget);
+
+    const int activeRow = activeServiceRow();
+    const QModelIndex current = servicesModel->index(activeRow >= 0 ? activeRow : 0, 0);
+    if (current.isValid())
+        selection->setCurrentIndex(current, QItemSelectionModel::Select);
+}
+
+void MainWindow::fillServicesStack()
+{
+    // The pages belong to the controller: take them out, never delete them.
+    for (int pages = ui->stackedWidget->count(); pages > 0; --pages)
+        ui->stackedWidget->removeWidget(ui->stackedWidget->widget(0));
+    const QList<QWidget*> widgets = controller->getInstalledServiceWidgets();
+    for (QWidget* widget : widgets) {
+        if (widget)
+            ui->stackedWidget->addWidget(widget);
+    }
+    const int activeRow = activeServiceRow();
+    ui->stackedWidget->setCurrentIndex(activeRow >= 0 ? activeRow : 0);
+}
+
+int MainWindow::activeServiceRow() const
+{
+    const QList<QStandardItem*> found =
+        servicesModel->findItems(controller->getActiveServiceName(), Qt::MatchExactly, 0);
+    return found.isEmpty() ? -1 : found.first()->row();
+}
+
+void MainWindow::setRowStateIcon(int row, int state)
+{
+    QStandardItem* item = servicesModel->item(row, 0);
+    if (!item)
+        return;
+    switch (state) {
+    case Stopped:
+        item->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-stop")));
+        break;
+    case Running:
+        item->setIcon(QIcon::fromTheme(QStringLiteral("dialog-warning")));
+        break;
+    case Synchronized:
+        item->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok-apply")));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::changeCurrentWidget(const QItemSelection& newSelect)
+{
+    const QModelIndexList indexes = newSelect.indexes();
+    if (indexes.isEmpty())
+        return;
+    const QModelIndex index = indexes.first();
+    const int row = index.row();
+
+    ui->stackedWidget->setCurrentIndex(row);
+    controller->setCurrentSelectedService(row);
+
+    const bool settingsAvailable = controller->isMainSettingsAvailable();
+    ui->serviceSettAction->setEnabled(settingsAvailable);
+    ui->settBtn->setEnabled(settingsAvailable);
+
+    const int state = index.data(StateRole).toInt();
+    showServiceSyncState(state);
+    updateStartStopAction(state);
+    updateEnableDisableAction(index.data(EnablingRole).toInt());
+
+    const bool removable = controller->isServiceRemovable();
+    ui->minusBtn->setToolTip(removable ? tr("Delete current service")
+                                       : tr("Sorry, this service cannot be deleted"));
+    ui->minusBtn->setEnabled(removable);
+    ui->deleteServiceAction->setEnabled(removable);
+}
+
+void MainWindow::restoreWindowGeometry()
+{
+    restoreGeometry(QSettings().value(QLatin1String(geometryKey)).toByteArray());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!resolveUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    QSettings().setValue(QLatin1String(geometryKey), saveGeometry());
+    event->accept();
+}
+
+void MainWindow::reloadConfiguration()
+{
+    if (!resolveUnsavedChanges())
+        return;
+    setConfigChanged(false);
+    controller->reloadSystemState();
+    fillServicesModel();
+    fillServicesStack();
+}
+
+bool MainWindow::resolveUnsavedChanges()
+{
+    if (!configChanged)
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Unsaved changes"),
+        tr("Configuration was changed but not saved. \nDo you want to save changes?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        controller->applyConfig();
+    return true;
+}
+
+// Actions.
+
+void MainWindow::showHelp()
+{
+    vornHelpShow(QString());
+}
+
+bool MainWindow::isStartFormShown() const
+{
+    return ui->startStopServiceAction->text() == startText;
+}
+
+void MainWindow::updateStartStopAction(int state)
+{
+    QAction* action = ui->startStopServiceAction;
+    if (state == Stopped) {
+        action->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
+        action->setText(startText);
+        action->setIconText(startText);
+        action->setToolTip(startToolTip);
+        action->setEnabled(!configChanged);
+    } else {
+        action->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-stop")));
+        action->setText(stopText);
+        action->setIconText(stopText);
+        action->setToolTip(stopToolTip);
+        action->setEnabled(true);
+    }
+}
+
+void MainWindow::updateEnableDisableAction(int enabling)
+{
+    QAction* action = ui->enDisServiceAction;
+    if (enabling == Enabled) {
+        action->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+        action->setText(disableText);
+        action->setIconText(disableText);
+        action->setToolTip(disableToolTip);
+    } else {
+        action->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok-apply")));
+        action->setText(enableText);
+        action->setIconText(enableText);
+        action->setToolTip(enableToolTip);
+    }
+    action->setEnabled(!configChanged);
+}
+
+void MainWindow::updateChangeDependentActions()
+{
+    ui->saveAction->setEnabled(configChanged);
+    ui->restartServiceAction->setEnabled(!configChanged);
+    if (isStartFormShown())
+        ui->startStopServiceAction->setEnabled(!configChanged);
+    ui->enDisServiceAction->setEnabled(!configChanged);
+}
+
+void MainWindow::setConfigChanged(bool changed)
+{
+    configChanged = changed;
+    updateChangeDependentActions();
+}
+
+// The unit commands act on the selected row; without one there is nothing to
+// act on, and no request goes to the privileged helper.
+
+void MainWindow::startStopSelectedService()
+{
+    const QModelIndex index = ui->servicesListView->currentIndex();
+    if (!index.isValid())
+        return;
+    const QString name = index.data().toString();
+    if (index.data(StateRole).toInt() == Stopped) {
+        controller->startServiceByDbus(name);
+        warnIfStartFailed(name);
+    } else {
+        controller->stopServiceByDbus(name);
+    }
+    refreshCurrentState(index);
+}
+
+void MainWindow::restartSelectedService()
+{
+    const QModelIndex index = ui->servicesListView->currentIndex();
+    if (!index.isValid())
+        return;
+    const QString name = index.data().toString();
+    controller->restartServiceByDbus(name);
+    warnIfStartFailed(name);
+    refreshCurrentState(index);
+}
+
+void MainWindow::enableDisableSelectedService()
+{
+    const QModelIndex index = ui->servicesListView->currentIndex();
+    if (!index.isValid())
+        return;
+    const QString name = index.data().toString();
+    if (index.data(EnablingRole).toInt() == Enabled)
+        controller->disableServiceByDbus(name);
+    else
+        controller->enableServiceByDbus(name);
+    refreshCurrentEnabling(index);
+}
+
+void MainWindow::warnIfStartFailed(const QString& service)
+{
+    const QString result = controller->getStartResult();
+    if (!result.isEmpty())
+        warn(tr("Service %1 can't start.\nAdditional information below:\n%2").arg(service, result));
+}
+
+void MainWindow::refreshCurrentState(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const int state = controller->getCurrentServiceState();
+    servicesModel->setData(index, state, StateRole);
+    setRowStateIcon(index.row(), state);
+    updateStartStopAction(state);
+    showServiceSyncState(state);
+}
+
+void MainWindow::refreshCurrentEnabling(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const int enabling = controller->getCurrentServiceEnabling();
+    servicesModel->setData(index, enabling, EnablingRole);
+    updateEnableDisableAction(enabling);
+}
+
+void MainWindow::warn(const QString& text)
+{
+    QMessageBox::warning(this, tr("Warning!"), text, QMessageBox::Ok);
+}
+
+// Status bar.
+
+void MainWindow::createStatusLabels()
+{
+    statusIconLabel = new QLabel(this);
+    statusIconLabel->setObjectName(QStringLiteral("statusIconLabel"));
+    statusTextLabel = new QLabel(this);
+    statusTextLabel->setObjectName(QStringLiteral("statusTextLabel"));
+    ui->statusBar->addWidget(statusIconLabel);
+    ui->statusBar->addWidget(statusTextLabel);
+}
+
+void MainWindow::setStatusIcon(const QString& iconName)
+{
+    statusIconLabel->setPixmap(QIcon::fromTheme(iconName).pixmap(statusIconSize, statusIconSize,
+                                                                 QIcon::Normal, QIcon::Off));
+}
+
+void MainWindow::showServiceSyncState(int state)
+{
+    lastShownState = state;
+    switch (state) {
+    case Stopped:
+        setStatusIcon(QStringLiteral("media-playback-stop"));
+        statusTextLabel->setText(tr("Synchronization service is not active."));
+        break;
+    case Running:
+        setStatusIcon(QStringLiteral("dialog-warning"));
+        statusTextLabel->setText(
+            tr("Service is out of sync. Perhaps it will sync a little later."));
+        break;
+    case Synchronized:
+        setStatusIcon(QStringLiteral("dialog-ok-apply"));
+        statusTextLabel->setText(tr("Service is synchronized."));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::showSyncWaiting()
+{
+    setStatusIcon(QStringLiteral("timer"));
+    statusTextLabel->setText(tr("Waiting for time sync"));
+}
+
+void MainWindow::showSyncResult(int kind, const QString& text)
+{
+    if (kind == 0)
+        setStatusIcon(QStringLiteral("dialog-ok-apply"));
+    else if (kind == 1)
+        setStatusIcon(QStringLiteral("dialog-warning"));
+    statusTextLabel->setText(text);
+    QTimer::singleShot(statusRestoreMs, this, &MainWindow::restoreStatusBar);
+}
+
+void MainWindow::showSyncError(const QString& message)
+{
+    const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    showSyncResult(1, lines.isEmpty() ? tr("Time sync error") : lines.first());
+}
+
+void MainWindow::restoreStatusBar()
+{
+    showServiceSyncState(lastShownState);
+}
+
+// One-shot sync.
+
+void MainWindow::showSyncDialog()
+{
+    if (!syncNowDialog)
+        syncNowDialog = new SyncNowDialog(this);
+    syncNowDialog->setServers(controller->getListServersToSync());
+    if (execWithTitleOnly(syncNowDialog) != QDialog::Accepted)
+        return;
+    showSyncWaiting();
+    // Lets the status bar repaint before the request goes out.
+    QCoreApplication::processEvents();
+    controller->saveAddrAndSyncNow(syncNowDialog->selectedServer());
+}
+
+// Packages.
+
+void MainWindow::showChoosePackDialog()
+{
+    const QStringList candidates = controller->getNotInstalledServicesNames();
+    if (candidates.isEmpty()) {
+        warn(tr("Every supported time synchronization service is already installed."));
+        return;
+    }
+
+    // Keep only the conflicting services that are installed now: those that
+    // installing the candidate would remove.
+    QMap<QString, QStringList> conflicts;
+    for (const QString& candidate : candidates) {
+        QStringList installed = controller->getConflictedServices(candidate);
+        for (const QString& other : candidates)
+            installed.removeOne(other);
+        conflicts.insert(candidate, installed);
+    }
+
+    if (!choosePackDialog)
+        choosePackDialog = new ChoosePackDialog(conflicts, this);
+    else
+        choosePackDialog->setConflicts(conflicts);
+    if (execWithTitleOnly(choosePackDialog) == QDialog::Accepted)
+        installService(choosePackDialog->selectedService());
+}
+
+void MainWindow::installService(const QString& name)
+{
+    if (controller->tryToInstallService(name)) {
+        showReloadReminder();
+        return;
+    }
+    QMessageBox::critical(this, tr("Error!"),
+                          tr("Synaptic failed to start. Try to install %1 package manually.")
+                              .arg(controller->getPackageNameByServiceName(name)),
+                          QMessageBox::Ok);
+}
+
+void MainWindow::confirmUninstall()
+{
+    const QModelIndex index = ui->servicesListView->currentIndex();
+    if (!index.isValid())
+        return;
+    const QString name = index.data().toString();
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Warning!"), tr("Do you really want to uninstall %1 service?").arg(name),
+        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::NoButton);
+    if (answer == QMessageBox::Yes)
+        uninstallCurrentService();
+}
+
+void MainWindow::uninstallCurrentService()
+{
+    if (controller->tryToUninstallCurrentService()) {
+        showReloadReminder();
+        return;
+    }
+    const QString name = ui->servicesListView->currentIndex().data().toString();
+    QMessageBox::critical(this, tr("Error!"),
+                          tr("Synaptic failed to start. Try to uninstall %1 package manually.")
+                              .arg(controller->getPackageNameByServiceName(name)),
+                          QMessageBox::Ok);
+}
+
+void MainWindow::showReloadReminder()
+{
+    QMessageBox::warning(
+        this, tr("Warning!"),
+        tr("Don't forget to reload the configuration after changing the list of services."),
+        QMessageBox::Yes);
+}
