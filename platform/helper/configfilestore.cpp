@@ -1,0 +1,173 @@
+#include "configfilestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(const QString& what, const QString& path)
+{
+    return QStringLiteral("cannot %1 %2: %3")
+        .arg(what, path, QString::fromLocal8Bit(strerror(errno)));
+}
+
+QString syncDirectory(const QString& directory)
+{
+    const int fd =
+        open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return systemError(QStringLiteral("open"), directory);
+    }
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced ? QString() : systemError(QStringLiteral("flush"), directory);
+}
+
+bool writeAll(int fd, const QByteArray& content)
+{
+    qint64 written = 0;
+    while (written < content.size()) {
+        const ssize_t step =
+            write(fd, content.constData() + written, static_cast<size_t>(content.size() - written));
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            return false;
+        }
+        written += step;
+    }
+    return true;
+}
+
+} // namespace
+
+ConfigFileStore::ConfigFileStore(const QString& root) : root(root) {}
+
+QString ConfigFileStore::hostPath(const QString& path) const
+{
+    return root + path;
+}
+
+QString ConfigFileStore::backupDirectory() const
+{
+    return hostPath(QStringLiteral("/var/backups/vornadmin-helper"));
+}
+
+QString ConfigFileStore::readPrevious(const QString& path, Previous* previous) const
+{
+    const QString file = hostPath(path);
+    *previous = Previous();
+    previous->owner = geteuid();
+    previous->group = getegid();
+    struct stat info
+    {
+    };
+    if (stat(QFile::encodeName(file).constData(), &info) != 0) {
+        return errno == ENOENT ? QString() : systemError(QStringLiteral("examine"), path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return QStringLiteral("%1 is not a regular file").arg(path);
+    }
+    QFile current(file);
+    if (!current.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("cannot read %1").arg(path);
+    }
+    previous->exists = true;
+    previous->content = current.readAll();
+    previous->mode = info.st_mode & 07777;
+    previous->owner = info.st_uid;
+    previous->group = info.st_gid;
+    return QString();
+}
+
+QString ConfigFileStore::writeTemporary(const QString& path, const QByteArray& content,
+                                        const Previous& previous, QString* temporary) const
+{
+    const QFileInfo target(hostPath(path));
+    QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                                        target.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return systemError(QStringLiteral("write beside"), path);
+    }
+    *temporary = QFile::decodeName(name);
+    struct stat created
+    {
+    };
+    const bool written = writeAll(fd, content) && fstat(fd, &created) == 0 &&
+                         ((created.st_uid == previous.owner && created.st_gid == previous.group) ||
+                          fchown(fd, previous.owner, previous.group) == 0) &&
+                         fchmod(fd, previous.mode) == 0 && fsync(fd) == 0;
+    const QString error = written ? QString() : systemError(QStringLiteral("write"), path);
+    if (close(fd) != 0 || !written) {
+        discard(*temporary);
+        return error.isEmpty() ? systemError(QStringLiteral("write"), path) : error;
+    }
+    return QString();
+}
+
+QString ConfigFileStore::commit(const QString& temporary, const QString& path) const
+{
+    const QString file = hostPath(path);
+    if (rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) !=
+        0) {
+        const QString error = systemError(QStringLiteral("replace"), path);
+        discard(temporary);
+        return error;
+    }
+    return syncDirectory(QFileInfo(file).absolutePath());
+}
+
+void ConfigFileStore::discard(const QString& temporary) const
+{
+    unlink(QFile::encodeName(temporary).constData());
+}
+
+QString ConfigFileStore::backup(const QString& path, const Previous& previous) const
+{
+    if (!previous.exists) {
+        return QString();
+    }
+    const QString directory = backupDirectory();
+    if (!QDir().mkpath(directory) || chmod(QFile::encodeName(directory).constData(), 0700) != 0) {
+        return systemError(QStringLiteral("create"), directory);
+    }
+    QString flat = path.mid(1);
+    flat.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString base = directory + QLatin1Char('/') + flat + QLatin1Char('.');
+    for (int n = KeptBackups - 1; n >= 1; --n) {
+        const QByteArray older = QFile::encodeName(base + QString::number(n));
+        const QByteArray newer = QFile::encodeName(base + QString::number(n + 1));
+        if (rename(older.constData(), newer.constData()) != 0 && errno != ENOENT) {
+            return systemError(QStringLiteral("rotate the backups of"), path);
+        }
+    }
+    // Backups are private: a configuration may hold keys.
+    Previous privateCopy = previous;
+    privateCopy.mode = 0600;
+    const QString backupPath = (base + QLatin1Char('1')).mid(root.size());
+    QString temporary;
+    const QString error = writeTemporary(backupPath, previous.content, privateCopy, &temporary);
+    return error.isEmpty() ? commit(temporary, backupPath) : error;
+}
+
+QString ConfigFileStore::restore(const QString& path, const Previous& previous) const
+{
+    if (!previous.exists) {
+        if (unlink(QFile::encodeName(hostPath(path)).constData()) != 0 && errno != ENOENT) {
+            return systemError(QStringLiteral("remove"), path);
+        }
+        return syncDirectory(QFileInfo(hostPath(path)).absolutePath());
+    }
+    QString temporary;
+    const QString error = writeTemporary(path, previous.content, previous, &temporary);
+    return error.isEmpty() ? commit(temporary, path) : error;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "configfilestore.h"
+#include "unitmanager.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class ConfigChecker;
+
+// Installs a new configuration file for a unit: checked by the daemon's own
+// parser where it has one, written atomically with a backup, then the unit is
+// restarted if it was running; a restart that fails puts the old file back.
+class ConfigInstaller
+{
+public:
+    using Done = std::function<void(const QString& error)>;
+
+    ConfigInstaller(UnitManager& units, ConfigChecker& checker, const ConfigFileStore& store);
+
+    // unit must be one of the known units; its fixed path is the target.
+    void install(const QString& unit, const QByteArray& content, Done done);
+
+private:
+    void replace(const QString& unit, const QString& temporary,
+                 const ConfigFileStore::Previous& previous, const Done& finish);
+    void restartIfRunning(const QString& unit, const ConfigFileStore::Previous& previous,
+                          const Done& finish);
+    void rollBack(const QString& unit, const ConfigFileStore::Previous& previous,
+                  const Done& finish);
+
+    UnitManager& units;
+    ConfigChecker& checker;
+    const ConfigFileStore& store;
+    QSet<QString> busy; // paths with an install in progress
+};

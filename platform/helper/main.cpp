@@ -1,0 +1,128 @@
+#include "configchecker.h"
+#include "configfilestore.h"
+#include "configinstaller.h"
+#include "helperinterface.h"
+#include "helperservice.h"
+#include "polkitauthority.h"
+#include "realclock.h"
+#include "recordingclock.h"
+#include "systemdunitmanager.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int IdleMs = 30000;
+constexpr quint16 NtpPort = 123;
+
+struct Settings
+{
+    bool sandbox = false;
+    QString root;
+    QString chronyd = QStringLiteral("/usr/sbin/chronyd");
+    quint16 ntpPort = NtpPort;
+};
+
+// Sandbox settings come only from this command line, never from a caller
+// or the environment.
+bool parseSettings(const QCoreApplication& app, Settings* settings, QString* error)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption sandbox(QStringLiteral("sandbox"),
+                                     QStringLiteral("Run on the session bus for tests."));
+    const QCommandLineOption root(QStringLiteral("root"),
+                                  QStringLiteral("Sandbox directory that stands for /."),
+                                  QStringLiteral("dir"));
+    const QCommandLineOption chronyd(QStringLiteral("chronyd"),
+                                     QStringLiteral("Sandbox chronyd program."),
+                                     QStringLiteral("path"));
+    const QCommandLineOption ntpPort(QStringLiteral("ntp-port"),
+                                     QStringLiteral("Sandbox NTP server port."),
+                                     QStringLiteral("port"));
+    parser.addOptions({sandbox, root, chronyd, ntpPort});
+    if (!parser.parse(app.arguments())) {
+        *error = parser.errorText();
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected arguments");
+        return false;
+    }
+    settings->sandbox = parser.isSet(sandbox);
+    if (!settings->sandbox) {
+        if (parser.isSet(root) || parser.isSet(chronyd) || parser.isSet(ntpPort)) {
+            *error = QStringLiteral("--root, --chronyd and --ntp-port need --sandbox");
+            return false;
+        }
+        return true;
+    }
+    const QFileInfo rootInfo(parser.value(root));
+    if (!parser.isSet(root) || !rootInfo.isAbsolute() || !rootInfo.isDir()) {
+        *error = QStringLiteral("--sandbox needs --root with an existing absolute directory");
+        return false;
+    }
+    settings->root = QDir::cleanPath(rootInfo.absoluteFilePath());
+    if (parser.isSet(chronyd)) {
+        settings->chronyd = parser.value(chronyd);
+        if (!QFileInfo(settings->chronyd).isAbsolute()) {
+            *error = QStringLiteral("--chronyd needs an absolute path");
+            return false;
+        }
+    }
+    if (parser.isSet(ntpPort)) {
+        bool ok = false;
+        const uint port = parser.value(ntpPort).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535) {
+            *error = QStringLiteral("--ntp-port needs a port number");
+            return false;
+        }
+        settings->ntpPort = static_cast<quint16>(port);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Settings settings;
+    QString error;
+    if (!parseSettings(app, &settings, &error)) {
+        std::fprintf(stderr, "vornadmin-helper: %s\n", qPrintable(error));
+        return 2;
+    }
+    QDBusConnection bus =
+        settings.sandbox ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "vornadmin-helper: no bus\n");
+        return 1;
+    }
+    std::unique_ptr<SystemClock> clock;
+    if (settings.sandbox) {
+        clock =
+            std::make_unique<RecordingClock>(settings.root + QStringLiteral("/clock-steps.log"));
+    } else {
+        clock = std::make_unique<RealClock>();
+    }
+    PolkitAuthority authority(bus);
+    SystemdUnitManager units(bus);
+    ConfigChecker checker(settings.chronyd);
+    const ConfigFileStore store(settings.root);
+    ConfigInstaller installer(units, checker, store);
+    HelperService service(bus, {authority, units, installer, *clock, settings.ntpPort}, IdleMs);
+    QObject::connect(&service, &HelperService::idle, &app, &QCoreApplication::quit);
+
+    if (!bus.registerVirtualObject(QLatin1String(VornAdmin::Helper::ObjectPath), &service) ||
+        !bus.registerService(QLatin1String(VornAdmin::Helper::ServiceName))) {
+        std::fprintf(stderr, "vornadmin-helper: cannot own %s\n", VornAdmin::Helper::ServiceName);
+        return 1;
+    }
+    return app.exec();
+}
