@@ -1,0 +1,87 @@
+#include "helperdouble.h"
+
+#include "helperinterface.h"
+
+#include <QMutexLocker>
+
+using namespace VornAdmin;
+
+HelperDouble::HelperDouble()
+    : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                        QStringLiteral("helper-double")))
+{
+}
+
+HelperDouble::~HelperDouble()
+{
+    bus.unregisterService(QLatin1String(Helper::ServiceName));
+    bus.unregisterObject(QLatin1String(Helper::ObjectPath));
+    thread.quit();
+    thread.wait();
+    QDBusConnection::disconnectFromBus(QStringLiteral("helper-double"));
+}
+
+bool HelperDouble::start()
+{
+    thread.start();
+    moveToThread(&thread);
+    return bus.registerObject(QLatin1String(Helper::ObjectPath), this,
+                              QDBusConnection::ExportAllSlots) &&
+           bus.registerService(QLatin1String(Helper::ServiceName));
+}
+
+void HelperDouble::refuseWith(const QString& name, const QString& message)
+{
+    QMutexLocker lock(&mutex);
+    errorName = name;
+    errorMessage = message;
+}
+
+QStringList HelperDouble::calls() const
+{
+    QMutexLocker lock(&mutex);
+    return received;
+}
+
+void HelperDouble::StartUnit(const QString& unit)
+{
+    record({Helper::StartUnit, unit});
+}
+
+void HelperDouble::StopUnit(const QString& unit)
+{
+    record({Helper::StopUnit, unit});
+}
+
+void HelperDouble::RestartUnit(const QString& unit)
+{
+    record({Helper::RestartUnit, unit});
+}
+
+void HelperDouble::EnableUnit(const QString& unit)
+{
+    record({Helper::EnableUnit, unit});
+}
+
+void HelperDouble::DisableUnit(const QString& unit)
+{
+    record({Helper::DisableUnit, unit});
+}
+
+void HelperDouble::InstallConfig(const QString& unit, const QString& target, const QString& content)
+{
+    record({Helper::InstallConfig, unit, target, content});
+}
+
+void HelperDouble::SyncClock(const QString& server)
+{
+    record({Helper::SyncClock, server});
+}
+
+void HelperDouble::record(const QStringList& call)
+{
+    QMutexLocker lock(&mutex);
+    received << call.join(QLatin1Char(' '));
+    if (!errorName.isEmpty())
+        sendErrorReply(errorName, errorMessage);
+}
