@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 
 // A stand-in for systemd on the administration bus. Units and their states
@@ -20,7 +21,11 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    QDBusConnection bus = VornAdmin::adminBus();
+    // Started by bus activation it serves the bus that started it.
+    QDBusConnection bus = qEnvironmentVariableIsSet("DBUS_STARTER_ADDRESS")
+                              ? QDBusConnection::connectToBus(QDBusConnection::ActivationBus,
+                                                              QStringLiteral("starter"))
+                              : VornAdmin::adminBus();
     const UnitStore store(stateDir);
     FakeManager manager(store, bus);
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/systemd1"), &manager,
@@ -35,6 +40,13 @@ int main(int argc, char* argv[])
                      qPrintable(bus.lastError().message()));
         return 1;
     }
+    // A test's private bus goes away with the test; so does this stand-in.
+    QTimer busWatch;
+    QObject::connect(&busWatch, &QTimer::timeout, &app, [&bus] {
+        if (!bus.isConnected())
+            QCoreApplication::exit(0);
+    });
+    busWatch.start(1000);
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();
