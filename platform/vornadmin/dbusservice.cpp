@@ -119,7 +119,7 @@ void DbusService::NTPSync(const QString& server)
                     return;
                 }
                 const QDBusError error = call->error();
-                if (isHelperError(error) && !error.message().isEmpty())
+                if (isHelperError(error))
                     emit syncError(error.message());
                 else if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
                     emit syncError(tr("The administration helper did not answer."));
