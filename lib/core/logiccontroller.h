@@ -55,7 +55,7 @@ public:
     // Configuration reading. readable, when given, is false for a file that
     // exists but could not be read (a missing file counts as readable).
     static PlainConfMap readPlainConfFile(const QString& path, bool* readable = nullptr);
-    static SectionedConfMap readSectionedConfFile(const QString& path);
+    static SectionedConfMap readSectionedConfFile(const QString& path, bool* readable = nullptr);
 
     // Saving for a host that shows only the active service.
     QString saveCurrentConfig() const;
@@ -81,7 +81,10 @@ public:
     bool isServiceRemovable() const;
 
     // The widget an embedding host shows: the active service's editor, or a
-    // placeholder when no service runs.
+    // placeholder when no service runs. The placeholder is created once and
+    // returned again on later calls; the controller deletes it when it is
+    // destroyed unless the host deleted it first (the host may also delete it
+    // itself, e.g. together with the container it was put in).
     QWidget* getActiveServiceWidget();
 
 signals:
@@ -100,6 +103,12 @@ private slots:
 
 private:
     friend class LogicControllerTestAccess;
+
+    // 1 when the first installed version of libsystemd0 is newer than 240.
+    static int timedatectlFlag(const QStringList& libsystemdVersions);
+    // Deletes the editors once each, also when a host deleted some already.
+    void deleteEditors();
+    void trackDeletion(QObject* object);
 
     bool isServiceInstalled(PackageIndex index) const;
     bool checkNtpqLeap() const;
@@ -132,4 +141,7 @@ private:
     // Services whose configuration file exists but could not be read: never
     // written back, so that an unreadable file is not replaced.
     QSet<PackageIndex> unreadableConfs;
+    // Where temporary configuration files are written; empty: the user's
+    // private directory.
+    QString tempConfDir;
 };

@@ -1,0 +1,211 @@
+#include "logiccontroller.h"
+
+#include "abstractserviceclass.h"
+#include "blankwidget.h"
+#include "chronydataclass.h"
+#include "linuxptpdataclass.h"
+#include "ntpdataclass.h"
+#include "ntpwidget.h"
+#include "openntpddataclass.h"
+#include "serveroptionkeywords.h"
+#include "servicecatalogue.h"
+#include "systemddataclass.h"
+
+#include <packagemanager.h>
+#include <systemdservice.h>
+
+#include <QSettings>
+
+namespace {
+const QString lastSyncServerKey = QStringLiteral("lastSyncServer");
+const QLatin1String inactiveWord("inactive");
+} // namespace
+
+LogicController::LogicController(bool networkAllowed, QObject* parent)
+    : QObject(parent), networkAllowed(networkAllowed)
+{
+    newTimedatectl = timedatectlFlag(VornAdmin::PackageManager::getInstalledPackagesVersions(
+        ServiceCatalogue::libsystemdPackage));
+    loadSettings();
+    reloadSystemState();
+    connect(&dbusService, &VornAdmin::DbusService::syncOK, this, &LogicController::syncOK);
+    connect(&dbusService, &VornAdmin::DbusService::syncError, this, &LogicController::syncError);
+    connect(&dbusService, &VornAdmin::DbusService::confWrited, this, &LogicController::confWrited);
+    connect(&dbusService, &VornAdmin::DbusService::confWriteError, this,
+            &LogicController::confWriteError);
+}
+
+LogicController::~LogicController()
+{
+    qDeleteAll(dataClasses);
+    dataClasses.clear();
+    deleteEditors();
+    delete blankWidget;
+}
+
+int LogicController::timedatectlFlag(const QStringList& libsystemdVersions)
+{
+    if (libsystemdVersions.isEmpty())
+        return 0;
+    bool isNumber = false;
+    const int major = libsystemdVersions.first().left(3).toInt(&isNumber, 10);
+    return isNumber && major > 240 ? 1 : 0;
+}
+
+void LogicController::deleteEditors()
+{
+    const QList<AbstractServiceClass*> editors = serviceWidgets.values();
+    for (auto it = serviceWidgets.begin(); it != serviceWidgets.end(); ++it)
+        it.value() = nullptr;
+    qDeleteAll(editors);
+}
+
+void LogicController::trackDeletion(QObject* object)
+{
+    // A host may delete what it was given (e.g. with the container showing it);
+    // forget it then, so that it is never deleted twice.
+    connect(object, &QObject::destroyed, this, [this](QObject* gone) {
+        for (auto it = serviceWidgets.begin(); it != serviceWidgets.end(); ++it) {
+            if (it.value() == gone)
+                it.value() = nullptr;
+        }
+        if (blankWidget == gone)
+            blankWidget = nullptr;
+    });
+}
+
+AbstractServiceClass* LogicController::createWidgetByPackageIndex(PackageIndex index)
+{
+    switch (index) {
+    case Ntp:
+        return new NtpWidget(nullptr);
+    case Linuxptp:
+    case Openntpd:
+    case Chrony:
+    case Systemd:
+    case NoPackage:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+AbstractDataClass* LogicController::createDataClassByPackageIndex(PackageIndex index)
+{
+    switch (index) {
+    case Ntp:
+        return new NtpDataClass;
+    case Linuxptp:
+        return new LinuxptpDataClass;
+    case Openntpd:
+        return new OpenntpdDataClass;
+    case Chrony:
+        return new ChronyDataClass;
+    case Systemd:
+        return new SystemdDataClass;
+    case NoPackage:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void LogicController::loadSettings()
+{
+    QSettings settings;
+    lastSyncServer = settings.value(lastSyncServerKey).toString();
+}
+
+void LogicController::setMainWindowId(unsigned long long id)
+{
+    dbusService.setMainWindowId(id);
+}
+
+QMap<PackageIndex, AbstractServiceClass*> LogicController::getInstalledServicesMap() const
+{
+    QMap<PackageIndex, AbstractServiceClass*> installed;
+    for (auto it = serviceWidgets.cbegin(); it != serviceWidgets.cend(); ++it) {
+        if (it.value() && it.value()->getServiceState() != NotInstalled)
+            installed.insert(it.key(), it.value());
+    }
+    return installed;
+}
+
+QList<QWidget*> LogicController::getInstalledServiceWidgets() const
+{
+    QList<QWidget*> widgets;
+    const QMap<PackageIndex, AbstractServiceClass*> installed = getInstalledServicesMap();
+    for (AbstractServiceClass* editor : installed)
+        widgets.append(editor->getWidget());
+    return widgets;
+}
+
+QString LogicController::getActiveServiceName() const
+{
+    const AbstractServiceClass* editor = serviceWidgets.value(activeService);
+    return editor ? QString(editor->getServiceName()) : QString();
+}
+
+void LogicController::setCurrentSelectedService(int row)
+{
+    if (row < 0 || row >= installedServices.size())
+        return;
+    currentSelectedService = installedServices.at(row);
+}
+
+bool LogicController::isMainSettingsAvailable() const
+{
+    switch (currentSelectedService) {
+    case Ntp:
+        return true;
+    case Chrony:
+    case Systemd:
+        return newTimedatectl != 0;
+    case Linuxptp:
+    case Openntpd:
+    case NoPackage:
+        return false;
+    }
+    return false;
+}
+
+void LogicController::openMainSettingsDialog() const
+{
+    AbstractServiceClass* editor = serviceWidgets.value(currentSelectedService);
+    if (isMainSettingsAvailable() && editor)
+        editor->openMainSettings();
+}
+
+void LogicController::getSysAlive()
+{
+    if (!systemdAlive)
+        emit loginctlUnavailable();
+}
+
+QString LogicController::getStartResult() const
+{
+    const AbstractDataClass* data = dataClasses.value(currentSelectedService);
+    if (!data)
+        return QString();
+    const QString report =
+        VornAdmin::SystemdService(data->getServiceName()).request(ServerOptionKeywords::status);
+    if (!report.contains(inactiveWord))
+        return QString();
+    QString result;
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (!line.contains(inactiveWord))
+            result += line.trimmed() + QLatin1Char('\n');
+    }
+    return result;
+}
+
+QWidget* LogicController::getActiveServiceWidget()
+{
+    const AbstractServiceClass* editor = serviceWidgets.value(activeService);
+    if (editor && editor->getWidget())
+        return editor->getWidget();
+    if (!blankWidget) {
+        blankWidget = new BlankWidget(nullptr);
+        trackDeletion(blankWidget);
+    }
+    return blankWidget;
+}

@@ -1,0 +1,716 @@
+#include "blankwidget.h"
+#include "fakehelper.h"
+#include "fakesystem.h"
+#include "logiccontrollertestaccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(PackageIndex)
+Q_DECLARE_METATYPE(ServiceState)
+
+using A = LogicControllerTestAccess;
+
+namespace {
+const QString libsystemd = QStringLiteral("libsystemd0");
+
+void installService(FakeSystem& sys, PackageIndex index, FakeSystem::Activity activity,
+                    FakeSystem::Enabling enabling = FakeSystem::Disabled)
+{
+    const ServiceCatalogue::Entry* e = ServiceCatalogue::entry(index);
+    sys.addPackage(e->packageName, QStringLiteral("1.0-1"));
+    sys.addUnit(e->serviceName, activity, enabling);
+}
+} // namespace
+
+class TestLogicController : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeHelper> helper;
+
+    // Stub editors at the given indices of a controller that found nothing.
+    static QList<StubEditor*> addStubs(LogicController& c, const QList<PackageIndex>& indices)
+    {
+        QList<StubEditor*> stubs;
+        for (PackageIndex i : indices) {
+            auto* stub = new StubEditor(i);
+            A::setEditor(c, i, stub);
+            stubs.append(stub);
+        }
+        return stubs;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("vorn-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_logiccontroller"));
+        QSettings().clear();
+        helper = std::make_unique<FakeHelper>();
+        QVERIFY(helper->registered());
+    }
+
+    void init()
+    {
+        helper->calls.clear();
+        helper->contents.clear();
+        helper->failWith.clear();
+    }
+
+    void cleanupTestCase() { QSettings().clear(); }
+
+    void libsystemdVersionChoosesWording_data()
+    {
+        QTest::addColumn<QStringList>("versions");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("247.3-7 not newer") << QStringList{"247.3-7"} << 1;
+        QTest::newRow("241 boundary not newer") << QStringList{"241"} << 1;
+        QTest::newRow("240 taken as newer") << QStringList{"240"} << 0;
+        QTest::newRow("232-25 taken as newer") << QStringList{"232-25"} << 0;
+        QTest::newRow("99.1 read past the point") << QStringList{"99.1"} << 0;
+        QTest::newRow("only first version read") << QStringList{"232", "252"} << 0;
+        QTest::newRow("no version crashes") << QStringList{} << 0;
+    }
+
+    void libsystemdVersionChoosesWording()
+    {
+        QFETCH(QStringList, versions);
+        QFETCH(int, flag);
+        QCOMPARE(A::timedatectlFlag(versions), flag);
+    }
+
+    void constructorReadsLibsystemdVersion()
+    {
+        FakeSystem sys;
+        sys.addPackage(libsystemd, QStringLiteral("247.3-7"));
+        LogicController controller(false);
+        QCOMPARE(controller.getConflictedServices(QStringLiteral("ntp")),
+                 (QStringList{"chrony", "openntpd"}));
+    }
+
+    void mainSettingsAvailability_data()
+    {
+        QTest::addColumn<PackageIndex>("selected");
+        QTest::addColumn<bool>("newer");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("ntp old") << Ntp << false << true;
+        QTest::newRow("ntp new") << Ntp << true << true;
+        QTest::newRow("chrony old offered") << Chrony << false << false;
+        QTest::newRow("chrony new") << Chrony << true << true;
+        QTest::newRow("systemd old offered") << Systemd << false << false;
+        QTest::newRow("systemd new") << Systemd << true << true;
+        QTest::newRow("linuxptp offered") << Linuxptp << true << false;
+        QTest::newRow("openntpd offered") << Openntpd << true << false;
+        QTest::newRow("nothing selected offered") << NoPackage << true << false;
+    }
+
+    void mainSettingsAvailability()
+    {
+        QFETCH(PackageIndex, selected);
+        QFETCH(bool, newer);
+        QFETCH(bool, available);
+        FakeSystem sys;
+        LogicController controller(false);
+        A::setNewTimedatectl(controller, newer);
+        StubEditor* stub = nullptr;
+        if (selected != NoPackage)
+            stub = addStubs(controller, {selected}).first();
+        A::setSelectedService(controller, selected);
+        QCOMPARE(controller.isMainSettingsAvailable(), available);
+        controller.openMainSettingsDialog();
+        if (stub)
+            QCOMPARE(stub->mainSettingsOpened, available ? 1 : 0);
+    }
+
+    void serviceStates_data()
+    {
+        QTest::addColumn<PackageIndex>("index");
+        QTest::addColumn<int>("activity");
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QByteArray>("toolOutput");
+        QTest::addColumn<ServiceState>("expected");
+
+        const QByteArray alarm("associd=0 status=c016 leap_alarm, sync_unspec, 1 event,\n");
+        const QByteArray notSynced("System clock synchronized: no\n");
+        const QByteArray unsynced("0/4 peers valid, clock unsynced\n");
+        const int on = FakeSystem::Active;
+        const int off = FakeSystem::Inactive;
+        const auto row = [](const char* name, PackageIndex i, int activity, bool network,
+                            const QString& tool, const QByteArray& out, ServiceState s) {
+            QTest::newRow(name) << i << activity << network << tool << out << s;
+        };
+        row("ntp stopped", Ntp, off, true, {}, {}, Stopped);
+        row("ntp failed unit counted as running", Ntp, FakeSystem::Failed, true, {}, {}, Stopped);
+        row("ntp synchronised", Ntp, on, true, {}, {}, Synchronized);
+        row("ntp without network probed", Ntp, on, false, {}, {}, Running);
+        row("ntp leap_alarm taken for sync", Ntp, on, true, "ntpq", alarm, Running);
+        row("ntp timedatectl disagreement ignored", Ntp, on, true, "timedatectl", notSynced,
+            Running);
+        row("linuxptp judged by ntpq", Linuxptp, on, true, "ntpq", alarm, Running);
+        row("linuxptp synchronised", Linuxptp, on, true, {}, {}, Synchronized);
+        row("chrony Normal but clock not synchronised", Chrony, on, true, "timedatectl", notSynced,
+            Running);
+        row("chrony synchronised", Chrony, on, true, {}, {}, Synchronized);
+        row("chrony without network probed", Chrony, on, false, {}, {}, Running);
+        row("openntpd synchronised", Openntpd, on, true, {}, {}, Synchronized);
+        row("openntpd own report ignored", Openntpd, on, true, "ntpctl", unsynced, Running);
+        row("systemd synchronised", Systemd, on, true, {}, {}, Synchronized);
+        row("systemd stopped", Systemd, off, true, {}, {}, Stopped);
+        row("systemd without network probed", Systemd, on, false, {}, {}, Running);
+    }
+
+    void serviceStates()
+    {
+        QFETCH(PackageIndex, index);
+        QFETCH(int, activity);
+        QFETCH(bool, network);
+        QFETCH(QString, tool);
+        QFETCH(QByteArray, toolOutput);
+        QFETCH(ServiceState, expected);
+
+        FakeSystem sys;
+        sys.addPackage(libsystemd, QStringLiteral("252.19-1"));
+        installService(sys, index, static_cast<FakeSystem::Activity>(activity),
+                       FakeSystem::Enabled);
+        if (!tool.isEmpty())
+            sys.setToolOutput(tool, toolOutput);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(network);
+        const auto statusToolCalls = [&sys]() {
+            return sys.toolCalls().filter(
+                QRegularExpression(QStringLiteral("^(ntpq|chronyc|timedatectl|ntpctl) ")));
+        };
+        const QStringList toolsAtStart = statusToolCalls();
+        QCOMPARE(controller.getServiceStateFromSystem(index), expected);
+        QCOMPARE(controller.getServiceEnablingFromSystem(index), Enabled);
+        if (!network)
+            QCOMPARE(statusToolCalls(), toolsAtStart);
+        for (PackageIndex other = Ntp; other != NoPackage; ++other) {
+            if (other != index)
+                QCOMPARE(controller.getServiceStateFromSystem(other), NotInstalled);
+        }
+    }
+
+    void notInstalledStates_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("removed package with configuration left") << "rc";
+        QTest::newRow("unknown package") << QString();
+    }
+
+    void notInstalledStates()
+    {
+        QFETCH(QString, status);
+        FakeSystem sys;
+        if (!status.isEmpty())
+            sys.addPackage(QStringLiteral("ntp"), QStringLiteral("1:4.2.8p15"), status);
+        sys.addUnit(QStringLiteral("ntp"), FakeSystem::Active, FakeSystem::Enabled);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true);
+        QCOMPARE(controller.getServiceStateFromSystem(Ntp), NotInstalled);
+        QCOMPARE(controller.getServiceEnablingFromSystem(Ntp), Disabled);
+        QVERIFY(controller.getInstalledServicesMap().isEmpty());
+    }
+
+    void activeServiceChoice_data()
+    {
+        QTest::addColumn<int>("ntpActivity");
+        QTest::addColumn<PackageIndex>("active");
+        QTest::newRow("tie not won by lower index") << int(FakeSystem::Active) << Ntp;
+        QTest::newRow("stopped service made active") << int(FakeSystem::Inactive) << NoPackage;
+    }
+
+    void activeServiceChoice()
+    {
+        QFETCH(int, ntpActivity);
+        QFETCH(PackageIndex, active);
+        FakeSystem sys;
+        sys.addPackage(libsystemd, QStringLiteral("252.19-1"));
+        installService(sys, Ntp, static_cast<FakeSystem::Activity>(ntpActivity));
+        installService(sys, Chrony, static_cast<FakeSystem::Activity>(ntpActivity));
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true);
+        QCOMPARE(A::activeService(controller), active);
+        QCOMPARE(A::selectedService(controller), active);
+        QCOMPARE(controller.getActiveServiceName(),
+                 active == NoPackage ? QString() : QStringLiteral("ntp"));
+        // Rows, the map and the widgets stay aligned.
+        QCOMPARE(controller.getInstalledServicesMap().keys(), A::installedServices(controller));
+        QCOMPARE(controller.getInstalledServiceWidgets().size(),
+                 A::installedServices(controller).size());
+        QCOMPARE(controller.getInstalledServicesMap().value(Ntp)->getServiceState(),
+                 ServiceState(ntpActivity == FakeSystem::Active ? Synchronized : Stopped));
+    }
+
+    void refreshWithNothingInstalled()
+    {
+        FakeSystem sys;
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true);
+        QSignalSpy unavailable(&controller, &LogicController::loginctlUnavailable);
+        controller.reloadSystemState();
+        QVERIFY(A::installedServices(controller).isEmpty());
+        QVERIFY(controller.getInstalledServiceWidgets().isEmpty());
+        QCOMPARE(A::activeService(controller), NoPackage);
+        QCOMPARE(controller.getActiveServiceName(), QString());
+        QCOMPARE(controller.getStartResult(), QString());
+        QVERIFY(!controller.tryToUninstallCurrentService());
+        QCOMPARE(controller.getNotInstalledServicesNames(),
+                 (QStringList{"ntp", "timemaster", "openntpd", "systemd-timesyncd"}));
+        QCOMPARE(unavailable.count(), 0);
+    }
+
+    void unreachableSystemdIsReported()
+    {
+        FakeSystem sys;
+        installService(sys, Ntp, FakeSystem::Active);
+        LogicController controller(true);
+        QVERIFY(!A::systemdAlive(controller));
+        QSignalSpy unavailable(&controller, &LogicController::loginctlUnavailable);
+        controller.getSysAlive();
+        QCOMPARE(unavailable.count(), 1);
+        controller.reloadSystemState();
+        QCOMPARE(unavailable.count(), 2);
+        QCOMPARE(controller.getInstalledServicesMap().value(Ntp)->getServiceState(), Stopped);
+        QCOMPARE(A::activeService(controller), NoPackage);
+
+        QVERIFY(sys.startSystemd());
+        controller.reloadSystemState();
+        QVERIFY(A::systemdAlive(controller));
+        QCOMPARE(unavailable.count(), 2);
+    }
+
+    void selectionOutsideRowsIsIgnored_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("negative row") << -1;
+        QTest::newRow("row past the end") << 1;
+    }
+
+    void selectionOutsideRowsIsIgnored()
+    {
+        QFETCH(int, row);
+        FakeSystem sys;
+        installService(sys, Ntp, FakeSystem::Inactive);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true);
+        QCOMPARE(A::selectedService(controller), NoPackage);
+        controller.setCurrentSelectedService(row);
+        QCOMPARE(A::selectedService(controller), NoPackage);
+        controller.setCurrentSelectedService(0);
+        QCOMPARE(A::selectedService(controller), Ntp);
+    }
+
+    void startResult_data()
+    {
+        QTest::addColumn<int>("activity");
+        QTest::addColumn<bool>("explained");
+        QTest::newRow("inactive unit not explained") << int(FakeSystem::Inactive) << true;
+        QTest::newRow("failed unit explained") << int(FakeSystem::Failed) << false;
+        QTest::newRow("running unit explained") << int(FakeSystem::Active) << false;
+    }
+
+    void startResult()
+    {
+        QFETCH(int, activity);
+        QFETCH(bool, explained);
+        FakeSystem sys;
+        installService(sys, Ntp, static_cast<FakeSystem::Activity>(activity));
+        QVERIFY(sys.startSystemd());
+        LogicController controller(false);
+        controller.setCurrentSelectedService(0);
+        const QString result = controller.getStartResult();
+        if (!explained) {
+            QCOMPARE(result, QString());
+            return;
+        }
+        QVERIFY(result.endsWith(QLatin1Char('\n')));
+        QVERIFY(!result.contains(QLatin1String("inactive")));
+        QVERIFY(result.contains(QLatin1String("Loaded: loaded (")));
+        const QStringList lines = result.split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            QCOMPARE(line, line.trimmed());
+    }
+
+    void helperSignalsAreRelayed()
+    {
+        FakeSystem sys;
+        LogicController controller(true);
+        QSignalSpy ok(&controller, &LogicController::syncOK);
+        QSignalSpy error(&controller, &LogicController::syncError);
+        QSignalSpy written(&controller, &LogicController::confWrited);
+        QSignalSpy writeError(&controller, &LogicController::confWriteError);
+
+        controller.syncNow(QStringLiteral("ntp.example.org"));
+        QVERIFY(ok.wait());
+        helper->failWith = QStringLiteral("no answer from ntp.example.org");
+        controller.syncNow(QStringLiteral("ntp.example.org"));
+        QVERIFY(error.wait());
+        QCOMPARE(error.first().first().toString(), helper->failWith);
+
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("c"));
+        for (int i = 0; i < 2; ++i) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("server a\n");
+            file.close();
+            helper->failWith = i ? QStringLiteral("denied") : QString();
+            A::dbusService(controller)
+                .moveAndRestart(source, QStringLiteral("/etc/ntp.conf"), QStringLiteral("ntp"));
+            QSignalSpy& spy = i ? writeError : written;
+            QVERIFY(spy.wait());
+        }
+        QCOMPARE(ok.count(), 1);
+        QCOMPARE(error.count(), 1);
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(writeError.count(), 1);
+    }
+
+    void syncNeedsNetwork()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        QSignalSpy ok(&controller, &LogicController::syncOK);
+        controller.saveAddrAndSyncNow(QStringLiteral("kept.example.org"));
+        QTest::qWait(50);
+        QVERIFY(helper->calls.isEmpty());
+        QCOMPARE(ok.count(), 0);
+        LogicController later(false);
+        QCOMPARE(A::lastSyncServer(later), QStringLiteral("kept.example.org"));
+
+        LogicController online(true);
+        QSignalSpy onlineOk(&online, &LogicController::syncOK);
+        online.saveAddrAndSyncNow(QStringLiteral("now.example.org"));
+        QVERIFY(onlineOk.wait());
+        QCOMPARE(helper->calls, QStringList{"SyncClock now.example.org"});
+    }
+
+    void unitCommandsReachTheHelper()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        const QString unit = QStringLiteral("chrony");
+        controller.startServiceByDbus(unit);
+        controller.stopServiceByDbus(unit);
+        controller.restartServiceByDbus(unit);
+        controller.enableServiceByDbus(unit);
+        controller.disableServiceByDbus(unit);
+        QCOMPARE(helper->calls,
+                 (QStringList{"StartUnit chrony", "StopUnit chrony", "RestartUnit chrony",
+                              "EnableUnit chrony", "DisableUnit chrony"}));
+    }
+
+    void serversToSync_data()
+    {
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("last server not first")
+            << QStringList{"a", "b"} << "c" << QStringList{"c", "a", "b"};
+        QTest::newRow("empty last server added")
+            << QStringList{"a", "b"} << "" << QStringList{"a", "b"};
+        QTest::newRow("nothing to offer gives no entry") << QStringList{} << "" << QStringList{""};
+        QTest::newRow("duplicate dropped")
+            << QStringList{"a", "b"} << "a" << QStringList{"a", "a", "b"};
+    }
+
+    void serversToSync()
+    {
+        QFETCH(QStringList, servers);
+        QFETCH(QString, last);
+        QFETCH(QStringList, expected);
+        FakeSystem sys;
+        LogicController controller(false);
+        StubEditor* stub = addStubs(controller, {Chrony}).first();
+        stub->names = servers;
+        A::setSelectedService(controller, Chrony);
+        A::setLastSyncServer(controller, last);
+        QCOMPARE(controller.getListServersToSync(), expected);
+    }
+
+    void changedServicesAreWritten()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        const QList<StubEditor*> stubs = addStubs(controller, {Ntp, Linuxptp, Chrony});
+        stubs[0]->lines = QStringList{"server a iburst ", "driftfile /var/lib/ntp/ntp.drift ", ""};
+        stubs[2]->lines = QStringList{"pool b "};
+        QSignalSpy changed(&controller, &LogicController::oneServiceChanged);
+        QSignalSpy written(&controller, &LogicController::confWrited);
+        stubs[2]->change();
+        stubs[0]->change();
+        QCOMPARE(changed.count(), 2);
+
+        controller.applyConfig();
+        QTRY_COMPARE(written.count(), 2);
+        QCOMPARE(helper->calls, (QStringList{"InstallConfig ntp /etc/ntp.conf",
+                                             "InstallConfig chrony /etc/chrony/chrony.conf"}));
+        QCOMPARE(helper->contents.first(),
+                 QStringLiteral("server a iburst \ndriftfile /var/lib/ntp/ntp.drift \n\n"));
+        // Each temporary file is gone once the helper answered.
+        QTRY_VERIFY(QDir(dir.path()).isEmpty());
+
+        // Saved changes stay marked until the next refresh.
+        controller.applyConfig();
+        QTRY_COMPARE(written.count(), 4);
+        controller.reloadSystemState();
+        QVERIFY(A::changedServices(controller).isEmpty());
+    }
+
+    void temporaryFileIsPrivate()
+    {
+        FakeSystem sys;
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner));
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        LogicController controller(false);
+        addStubs(controller, {Ntp}).first()->lines = QStringList{"a", "b", "c"};
+        A::setActiveService(controller, Ntp);
+        const QString path = controller.saveCurrentConfig();
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+        QCOMPARE(QFileInfo(path).absolutePath(), runtime.path());
+        QVERIFY(QFileInfo(path).fileName() != QLatin1String("ntp.conf"));
+        QCOMPARE(QFileInfo(path).permissions() & 0x7777,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("a\nb\nc\n"));
+        // A second save does not reuse or replace the first file.
+        const QString second = controller.saveCurrentConfig();
+        QVERIFY(!second.isEmpty() && second != path && QFile::exists(path));
+    }
+
+    void refusedWrites_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("unwritable temporary file reported as success") << "unwritable";
+        QTest::newRow("empty result replaces the file") << "empty";
+        QTest::newRow("unreadable file replaced") << "unreadable";
+    }
+
+    void refusedWrites()
+    {
+        QFETCH(QString, fault);
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        const QList<StubEditor*> stubs = addStubs(controller, {Ntp, Chrony});
+        for (StubEditor* stub : stubs) {
+            stub->lines = QStringList{"server a "};
+            stub->change();
+        }
+        if (fault == QLatin1String("unwritable"))
+            A::setTempConfDir(controller, dir.filePath(QStringLiteral("missing/dir")));
+        else if (fault == QLatin1String("empty"))
+            stubs.first()->lines.clear();
+        else
+            A::markUnreadable(controller, Ntp);
+
+        QSignalSpy writeError(&controller, &LogicController::confWriteError);
+        controller.applyConfig();
+        QCOMPARE(writeError.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(writeError.count(), 1);
+        QVERIFY(helper->calls.isEmpty());
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void activeServiceIsSaved()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        const QList<StubEditor*> stubs = addStubs(controller, {Ntp, Chrony});
+        stubs[0]->lines = QStringList{"ntp line"};
+        stubs[1]->lines = QStringList{"chrony line"};
+        A::setActiveService(controller, Chrony);
+        A::setSelectedService(controller, Ntp);
+
+        QCOMPARE(controller.getCurrentConfTarget(), QStringLiteral("/etc/chrony/chrony.conf"));
+        const QString source = controller.saveCurrentConfig();
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("chrony line\n"));
+
+        QSignalSpy written(&controller, &LogicController::confWrited);
+        controller.moveAndRestartActive(source, QString());
+        controller.moveAndRestartActive(QString(), controller.getCurrentConfTarget());
+        controller.moveAndRestartActive(source, controller.getCurrentConfTarget());
+        QVERIFY(written.wait());
+        QCOMPARE(helper->calls, QStringList{"InstallConfig chrony /etc/chrony/chrony.conf"});
+
+        A::setActiveService(controller, NoPackage);
+        QCOMPARE(controller.getCurrentConfTarget(), QString());
+        QCOMPARE(controller.saveCurrentConfig(), QString());
+    }
+
+    void configurationIsReadUnderSandboxRoot()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("etc"))));
+        QFile conf(root.filePath(QStringLiteral("etc/ntp.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("server sandbox.example.org iburst\n");
+        conf.close();
+        FakeSystem sys;
+        installService(sys, Ntp, FakeSystem::Active);
+        QVERIFY(sys.startSystemd());
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        LogicController controller(false);
+        const QStringList names = controller.getInstalledServicesMap().value(Ntp)->getServerNames();
+        const QString path = controller.getInstalledServicesMap().value(Ntp)->getAbsConfPath();
+
+        // An unreadable file is remembered until the next refresh.
+        QVERIFY(conf.remove());
+        QVERIFY(QDir().mkpath(conf.fileName()));
+        controller.reloadSystemState();
+        const QSet<PackageIndex> unreadable = A::unreadableConfs(controller);
+        qunsetenv("VORN_SANDBOX_ROOT");
+
+        QCOMPARE(names, QStringList{"sandbox.example.org"});
+        QCOMPARE(path, QStringLiteral("/etc/ntp.conf"));
+        QCOMPARE(unreadable, QSet<PackageIndex>{Ntp});
+    }
+
+    void packageQueries_data()
+    {
+        QTest::addColumn<bool>("newer");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QStringList>("conflicts");
+        QTest::addColumn<QString>("package");
+        QTest::newRow("chrony offered without new wording")
+            << false << "ntp" << QStringList{"openntpd"} << "ntp";
+        QTest::newRow("ntp conflicts")
+            << true << "ntp" << QStringList{"chrony", "openntpd"} << "ntp";
+        QTest::newRow("openntpd conflict order")
+            << true << "openntpd" << QStringList{"chrony", "ntp"} << "openntpd";
+        QTest::newRow("chrony conflicts")
+            << true << "chrony" << QStringList{"ntp", "openntpd"} << "chrony";
+        QTest::newRow("timemaster given conflicts")
+            << true << "timemaster" << QStringList{} << "linuxptp";
+        QTest::newRow("timesyncd given conflicts")
+            << true << "systemd-timesyncd" << QStringList{} << "systemd";
+        QTest::newRow("case ignored") << true << "Chrony" << QStringList{} << "";
+        QTest::newRow("unknown service given a package") << true << "xntpd" << QStringList{} << "";
+    }
+
+    void packageQueries()
+    {
+        QFETCH(bool, newer);
+        QFETCH(QString, service);
+        QFETCH(QStringList, conflicts);
+        QFETCH(QString, package);
+        FakeSystem sys;
+        LogicController controller(false);
+        A::setNewTimedatectl(controller, newer);
+        QCOMPARE(controller.getConflictedServices(service), conflicts);
+        QCOMPARE(controller.getPackageNameByServiceName(service), package);
+    }
+
+    void notInstalledServices()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        addStubs(controller, {Openntpd});
+        QCOMPARE(controller.getNotInstalledServicesNames(),
+                 (QStringList{"ntp", "timemaster", "systemd-timesyncd"}));
+        A::setNewTimedatectl(controller, true);
+        QCOMPARE(controller.getNotInstalledServicesNames(),
+                 (QStringList{"ntp", "timemaster", "chrony", "systemd-timesyncd"}));
+    }
+
+    void removability_data()
+    {
+        QTest::addColumn<PackageIndex>("selected");
+        QTest::addColumn<bool>("removable");
+        QTest::newRow("ntp") << Ntp << true;
+        QTest::newRow("linuxptp") << Linuxptp << true;
+        QTest::newRow("openntpd") << Openntpd << true;
+        QTest::newRow("chrony") << Chrony << true;
+        QTest::newRow("systemd offered for removal") << Systemd << false;
+        QTest::newRow("nothing selected") << NoPackage << true;
+    }
+
+    void removability()
+    {
+        QFETCH(PackageIndex, selected);
+        QFETCH(bool, removable);
+        FakeSystem sys;
+        LogicController controller(false);
+        A::setSelectedService(controller, selected);
+        QCOMPARE(controller.isServiceRemovable(), removable);
+    }
+
+    void packageManagerIsStarted()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        QVERIFY(controller.tryToInstallService(QStringLiteral("timemaster")));
+        QTRY_VERIFY(QFile::exists(sys.filePath(QStringLiteral("synaptic/args"))));
+        A::setSelectedService(controller, Chrony);
+        QVERIFY(controller.tryToUninstallCurrentService());
+        sys.setToolExitCode(QStringLiteral("synaptic-pkexec"), 1);
+        A::setSelectedService(controller, NoPackage);
+        QVERIFY(!controller.tryToUninstallCurrentService());
+    }
+
+    void placeholderWhenNothingRuns()
+    {
+        FakeSystem sys;
+        auto controller = std::make_unique<LogicController>(false);
+        QWidget* first = controller->getActiveServiceWidget();
+        QVERIFY(qobject_cast<BlankWidget*>(first));
+        QCOMPARE(controller->getActiveServiceWidget(), first);
+
+        StubEditor* stub = addStubs(*controller, {Chrony}).first();
+        A::setActiveService(*controller, Chrony);
+        QCOMPARE(controller->getActiveServiceWidget(), stub);
+
+        // A host that deleted the placeholder gets a new one; nothing is deleted twice.
+        delete first;
+        A::setActiveService(*controller, NoPackage);
+        QVERIFY(qobject_cast<BlankWidget*>(controller->getActiveServiceWidget()));
+        controller.reset();
+    }
+
+    void editorsDeletedByHostAreNotDeletedAgain()
+    {
+        FakeSystem sys;
+        installService(sys, Ntp, FakeSystem::Active);
+        QVERIFY(sys.startSystemd());
+        auto controller = std::make_unique<LogicController>(false);
+        auto container = std::make_unique<QWidget>();
+        const QList<QWidget*> widgets = controller->getInstalledServiceWidgets();
+        QCOMPARE(widgets.size(), 1);
+        widgets.first()->setParent(container.get());
+        container.reset();
+        QVERIFY(controller->getInstalledServicesMap().isEmpty());
+        QCOMPARE(controller->getActiveServiceName(), QString());
+        controller->reloadSystemState();
+        QCOMPARE(controller->getInstalledServicesMap().size(), 1);
+        controller.reset();
+    }
+};
+
+QTEST_MAIN(TestLogicController)
+#include "tst_logiccontroller.moc"
