@@ -1,0 +1,117 @@
+#include "modaldriver.h"
+#include "ntpmainsettdialog.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestNtpMainSettDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void form();
+    void loadAndResult_data();
+    void loadAndResult();
+    void fileChooser_data();
+    void fileChooser();
+
+private:
+    QLineEdit* drift() { return dialog->findChild<QLineEdit*>(QStringLiteral("driftLE")); }
+
+    NtpMainSettDialog* dialog = nullptr;
+};
+
+void TestNtpMainSettDialog::init()
+{
+    // Qt's own file dialog, so that the test can drive it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    dialog = new NtpMainSettDialog;
+}
+
+void TestNtpMainSettDialog::cleanup()
+{
+    delete dialog;
+    dialog = nullptr;
+}
+
+void TestNtpMainSettDialog::form()
+{
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("NTP service settings"));
+    QCOMPARE(drift()->toolTip(),
+             QStringLiteral("This  command specifies the name of the file use \nto record the "
+                            "frequency offset of the local clock oscillator. \nIf the file does "
+                            "not exist, it may take some hours \nfor the residual timing errors "
+                            "to subside."));
+    auto* chooser = dialog->findChild<QPushButton*>(QStringLiteral("driftPBtn"));
+    QVERIFY(chooser);
+    QCOMPARE(chooser->text(), QStringLiteral("..."));
+    QCOMPARE(chooser->toolTip(), QStringLiteral("Choose file"));
+    QCOMPARE(chooser->maximumWidth(), 34);
+}
+
+void TestNtpMainSettDialog::loadAndResult_data()
+{
+    QTest::addColumn<QStringList>("driftEntries");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no drift file shows empty") << QStringList() << QString();
+    QTest::newRow("one drift file")
+        << QStringList{"/var/lib/ntp/ntp.drift"} << "/var/lib/ntp/ntp.drift";
+    QTest::newRow("newest of several") << QStringList{"/old", "/new"} << "/new";
+}
+
+void TestNtpMainSettDialog::loadAndResult()
+{
+    QFETCH(QStringList, driftEntries);
+    QFETCH(QString, shown);
+    QMultiMap<QString, QVariant> settings;
+    settings.insert(QStringLiteral("other"), QStringList{"restrict", "x"});
+    for (const QString& entry : driftEntries)
+        settings.insert(QStringLiteral("driftfile"), entry);
+    dialog->setSettings(settings);
+    QCOMPARE(drift()->text(), shown);
+
+    const QMap<QString, QVariant> result = dialog->getSettings();
+    QCOMPARE(result.keys(), QStringList{"driftfile"});
+    QCOMPARE(result.value("driftfile").toString(), shown);
+}
+
+void TestNtpMainSettDialog::fileChooser_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("chosen file taken") << true;
+    QTest::newRow("cancelled chooser keeps text") << false;
+}
+
+void TestNtpMainSettDialog::fileChooser()
+{
+    QFETCH(bool, choose);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ntp.drift"));
+    QFile(file).open(QIODevice::WriteOnly);
+    drift()->setText(QStringLiteral("/kept"));
+
+    QString caption;
+    ModalDriver::onNextModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(chooser);
+        caption = chooser->windowTitle();
+        if (choose) {
+            chooser->selectFile(file);
+            static_cast<QDialog*>(chooser)->accept();
+        } else {
+            chooser->reject();
+        }
+    });
+    dialog->findChild<QPushButton*>(QStringLiteral("driftPBtn"))->click();
+    QCOMPARE(caption, QStringLiteral("Choose file"));
+    QCOMPARE(drift()->text(), choose ? file : QStringLiteral("/kept"));
+}
+
+QTEST_MAIN(TestNtpMainSettDialog)
+#include "tst_ntpmainsettdialog.moc"
