@@ -54,7 +54,9 @@ bool isHostName(const QString& host)
     static const QRegularExpression name(
         QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]{"
                        "0,61}[A-Za-z0-9])?)*\\.?$"));
-    return name.match(host).hasMatch();
+    // A numeric last label would read as a (malformed) address, not a name.
+    static const QRegularExpression numericTop(QStringLiteral("(^|\\.)[0-9]+\\.?$"));
+    return name.match(host).hasMatch() && !numericTop.match(host).hasMatch();
 }
 
 // Echoes a caller's value in a message without its control characters.

@@ -86,8 +86,3 @@ quint64 SntpPacket::fromUnixNs(qint64 unixNs)
     const quint64 fraction = (static_cast<quint64>(nanos) << 32) / NsPerSecond;
     return (static_cast<quint64>(seconds) << 32) | fraction;
 }
-
-qint64 SntpPacket::differenceNs(quint64 a, quint64 b)
-{
-    return fixedToNs(static_cast<qint64>(a - b));
-}

@@ -33,7 +33,4 @@ public:
     static Result parse(const QByteArray& reply, quint64 originate, quint64 destination);
 
     static quint64 fromUnixNs(qint64 unixNs);
-    // Signed difference a - b of two NTP timestamps in nanoseconds (era-safe
-    // for differences below 68 years).
-    static qint64 differenceNs(quint64 a, quint64 b);
 };

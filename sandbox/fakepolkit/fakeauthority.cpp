@@ -70,6 +70,7 @@ bool FakeAuthority::handleMessage(const QDBusMessage& message, const QDBusConnec
                            describeSubject(arguments.at(0).value<QDBusArgument>()),
                            QString::number(arguments.at(3).toUInt()))
                       .toUtf8());
+        log.close(); // flushed before the caller can see the answer
     }
     const bool granted = !QFile::exists(stateDir + QStringLiteral("/polkit/deny"));
     connection.send(message.createReply(QVariant::fromValue(result(granted))));
@@ -78,15 +79,14 @@ bool FakeAuthority::handleMessage(const QDBusMessage& message, const QDBusConnec
 
 QString FakeAuthority::introspect(const QString&) const
 {
-    return QStringLiteral(
-        "  <interface name=\"org.freedesktop.PolicyKit1.Authority\">\n"
-        "    <method name=\"CheckAuthorization\">\n"
-        "      <arg name=\"subject\" type=\"(sa{sv})\" direction=\"in\"/>\n"
-        "      <arg name=\"action_id\" type=\"s\" direction=\"in\"/>\n"
-        "      <arg name=\"details\" type=\"a{ss}\" direction=\"in\"/>\n"
-        "      <arg name=\"flags\" type=\"u\" direction=\"in\"/>\n"
-        "      <arg name=\"cancellation_id\" type=\"s\" direction=\"in\"/>\n"
-        "      <arg name=\"result\" type=\"(bba{ss})\" direction=\"out\"/>\n"
-        "    </method>\n"
-        "  </interface>\n");
+    return QStringLiteral("  <interface name=\"org.freedesktop.PolicyKit1.Authority\">\n"
+                          "    <method name=\"CheckAuthorization\">\n"
+                          "      <arg name=\"subject\" type=\"(sa{sv})\" direction=\"in\"/>\n"
+                          "      <arg name=\"action_id\" type=\"s\" direction=\"in\"/>\n"
+                          "      <arg name=\"details\" type=\"a{ss}\" direction=\"in\"/>\n"
+                          "      <arg name=\"flags\" type=\"u\" direction=\"in\"/>\n"
+                          "      <arg name=\"cancellation_id\" type=\"s\" direction=\"in\"/>\n"
+                          "      <arg name=\"result\" type=\"(bba{ss})\" direction=\"out\"/>\n"
+                          "    </method>\n"
+                          "  </interface>\n");
 }

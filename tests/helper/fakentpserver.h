@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QUdpSocket>
+
+// A one-socket SNTP server on 127.0.0.1 for tests. It answers each request
+// with its own clock ahead of ours by offsetNs, spoiled as a test asks.
+class FakeNtpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Fault { None, ClientMode, StratumZero, LeapAlarm, WrongOriginate, Silent };
+
+    explicit FakeNtpServer(QObject* parent = nullptr);
+
+    quint16 port() const { return socket.localPort(); }
+    void setOffsetNs(qint64 offset) { offsetNs = offset; }
+    void setFault(Fault value) { fault = value; }
+    int requests() const { return received; }
+
+private:
+    void answer();
+
+    QUdpSocket socket;
+    qint64 offsetNs = 0;
+    Fault fault = Fault::None;
+    int received = 0;
+};

@@ -1,0 +1,486 @@
+#include "fakentpserver.h"
+#include "fakesystem.h"
+#include "helperinterface.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace Helper = VornAdmin::Helper;
+
+Q_DECLARE_METATYPE(FakeSystem::Activity)
+
+// The real helper in sandbox mode, with the fake systemd and the fake polkit
+// authority on the test's private bus.
+class TestHelperDaemon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void unitCommands_data();
+    void unitCommands();
+    void deniedCallerChangesNothing_data();
+    void deniedCallerChangesNothing();
+    void invalidRequestNeverReachesPolkit_data();
+    void invalidRequestNeverReachesPolkit();
+    void install_data();
+    void install();
+    void backupsRotate();
+    void failedRestartPutsOldFileBack();
+    void chronyParserJudgesFile();
+    void syncClockStepsByOffset();
+    void syncDoesNotBlockOtherCallers();
+
+private:
+    QDBusMessage call(const char* method, const QVariantList& arguments, int timeoutMs = 20000);
+    QString root(const QString& path) const { return sandbox.path() + path; }
+    void writeConfig(const QString& path, const QByteArray& content, mode_t mode);
+    QByteArray readConfig(const QString& path) const;
+    QStringList polkitCalls() const;
+    QStringList backupsOf(const QString& flatName) const;
+
+    FakeSystem sys;
+    QTemporaryDir sandbox;
+    QProcess polkit;
+    QProcess helper;
+    FakeNtpServer ntp;
+};
+
+namespace {
+
+const QStringList Units = {"ntp", "timemaster", "openntpd", "chrony", "systemd-timesyncd"};
+
+bool startAndAwaitReady(QProcess& process)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QIODevice::ReadOnly);
+    return process.waitForReadyRead(10000) && process.readLine().trimmed() == "ready";
+}
+
+void stop(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+void TestHelperDaemon::initTestCase()
+{
+    QVERIFY(sandbox.isValid());
+    for (const QString& unit : Units) {
+        sys.addUnit(unit);
+    }
+    QVERIFY(sys.startSystemd());
+    const QString binaries = qEnvironmentVariable("VORN_BINARY_DIR");
+    polkit.setProgram(binaries + "/sandbox/fakepolkit/fake-polkit");
+    QVERIFY(startAndAwaitReady(polkit));
+
+    for (const char* dir : {"/etc/chrony", "/etc/linuxptp", "/etc/openntpd", "/etc/systemd"}) {
+        QVERIFY(QDir().mkpath(root(dir)));
+    }
+    QStringList arguments = {"--sandbox", "--root", sandbox.path(), "--ntp-port",
+                             QString::number(ntp.port())};
+    const QString chronyd = QStringLiteral(VORN_TEST_CHRONYD);
+    if (!chronyd.isEmpty()) {
+        arguments << "--chronyd" << chronyd;
+    }
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(binaries + "/platform/helper/vornadmin-helper", arguments);
+    QVERIFY(helper.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                 QLatin1String(Helper::ServiceName)),
+                             10000);
+}
+
+void TestHelperDaemon::cleanupTestCase()
+{
+    stop(helper);
+    stop(polkit);
+}
+
+void TestHelperDaemon::init()
+{
+    QFile::remove(sys.filePath("polkit.log"));
+    QFile::remove(sys.filePath("polkit/deny"));
+    QFile::remove(sys.filePath("calls.log"));
+    QFile::remove(root("/clock-steps.log"));
+    QDir(root("/var/backups")).removeRecursively();
+    for (const QString& unit : Units) {
+        sys.setActivity(unit, FakeSystem::Inactive);
+        sys.setEnabling(unit, FakeSystem::Disabled);
+    }
+    ntp.setFault(FakeNtpServer::Fault::None);
+}
+
+QDBusMessage TestHelperDaemon::call(const char* method, const QVariantList& arguments,
+                                    int timeoutMs)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(Helper::ServiceName, Helper::ObjectPath,
+                                                          Helper::Interface, method);
+    message.setArguments(arguments);
+    // Asynchronous, so that the fake NTP server in this process can answer meanwhile.
+    QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(message, timeoutMs));
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    if (!watcher.isFinished()) {
+        finished.wait(timeoutMs + 1000);
+    }
+    return watcher.reply();
+}
+
+void TestHelperDaemon::writeConfig(const QString& path, const QByteArray& content, mode_t mode)
+{
+    QFile file(root(path));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    QCOMPARE(chmod(QFile::encodeName(root(path)).constData(), mode), 0);
+}
+
+QByteArray TestHelperDaemon::readConfig(const QString& path) const
+{
+    QFile file(root(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList TestHelperDaemon::polkitCalls() const
+{
+    QFile log(sys.filePath("polkit.log"));
+    if (!log.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList TestHelperDaemon::backupsOf(const QString& flatName) const
+{
+    return QDir(root("/var/backups/vornadmin-helper"))
+        .entryList({flatName + ".*"}, QDir::Files, QDir::Name);
+}
+
+void TestHelperDaemon::unitCommands_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<FakeSystem::Activity>("before");
+    QTest::addColumn<QStringList>("systemdCalls");
+    QTest::addColumn<QString>("activeAfter");
+    QTest::addColumn<QString>("enabledAfter");
+
+    QTest::newRow("start lost") << Helper::StartUnit << "chrony" << FakeSystem::Inactive
+                                << QStringList{"StartUnit chrony.service"} << "active"
+                                << "disabled";
+    QTest::newRow("stop lost") << Helper::StopUnit << "ntp" << FakeSystem::Active
+                               << QStringList{"StopUnit ntp.service"} << "inactive"
+                               << "disabled";
+    QTest::newRow("restart lost") << Helper::RestartUnit << "openntpd" << FakeSystem::Active
+                                  << QStringList{"RestartUnit openntpd.service"} << "active"
+                                  << "disabled";
+    QTest::newRow("enable without reload")
+        << Helper::EnableUnit << "systemd-timesyncd" << FakeSystem::Inactive
+        << QStringList{"EnableUnitFiles systemd-timesyncd.service", "Reload"} << "inactive"
+        << "enabled";
+    QTest::newRow("disable without reload")
+        << Helper::DisableUnit << "timemaster" << FakeSystem::Inactive
+        << QStringList{"DisableUnitFiles timemaster.service", "Reload"} << "inactive"
+        << "disabled";
+}
+
+void TestHelperDaemon::unitCommands()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, unit);
+    QFETCH(FakeSystem::Activity, before);
+    QFETCH(QStringList, systemdCalls);
+    QFETCH(QString, activeAfter);
+    QFETCH(QString, enabledAfter);
+
+    sys.setActivity(unit, before);
+    const QDBusMessage reply = call(qPrintable(method), {unit});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, systemdCalls);
+    QCOMPARE(sys.activeState(unit), activeAfter);
+    QCOMPARE(sys.unitFileState(unit), enabledAfter);
+    QCOMPARE(polkitCalls().size(), 1);
+    QVERIFY2(polkitCalls().at(0).startsWith(QString(Helper::ActionManageUnits) +
+                                            " system-bus-name " +
+                                            QDBusConnection::sessionBus().baseService() + " 1"),
+             qPrintable(polkitCalls().at(0)));
+}
+
+void TestHelperDaemon::deniedCallerChangesNothing_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("start despite denial")
+        << Helper::StartUnit << QVariantList{"ntp"} << Helper::ActionManageUnits;
+    QTest::newRow("enable despite denial")
+        << Helper::EnableUnit << QVariantList{"ntp"} << Helper::ActionManageUnits;
+    QTest::newRow("install despite denial")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server evil\n"}
+        << Helper::ActionWriteConfig;
+    QTest::newRow("clock set despite denial")
+        << Helper::SyncClock << QVariantList{"127.0.0.1"} << Helper::ActionSetTime;
+}
+
+void TestHelperDaemon::deniedCallerChangesNothing()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QString, action);
+
+    writeConfig("/etc/ntp.conf", "server good\n", 0644);
+    QVERIFY(QDir().mkpath(sys.filePath("polkit")));
+    QFile deny(sys.filePath("polkit/deny"));
+    QVERIFY(deny.open(QIODevice::WriteOnly));
+    deny.close();
+
+    const int requestsBefore = ntp.requests();
+    const QDBusMessage reply = call(qPrintable(method), arguments);
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorNotAuthorized));
+    QCOMPARE(polkitCalls().size(), 1);
+    QVERIFY(polkitCalls().at(0).startsWith(action + ' '));
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+    QCOMPARE(QDir(root("/etc")).entryList(QDir::Files | QDir::Hidden), QStringList{"ntp.conf"});
+    QCOMPARE(ntp.requests(), requestsBefore);
+    QVERIFY(!QFile::exists(root("/clock-steps.log")));
+}
+
+void TestHelperDaemon::invalidRequestNeverReachesPolkit_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+
+    const QString big(1024 * 1024 + 1, 'x');
+    QTest::newRow("unknown unit started") << Helper::StartUnit << QVariantList{"sshd"};
+    QTest::newRow("unit file name stopped") << Helper::StopUnit << QVariantList{"ntp.service"};
+    QTest::newRow("path as unit enabled") << Helper::EnableUnit << QVariantList{"../ntp"};
+    QTest::newRow("number as unit") << Helper::RestartUnit << QVariantList{42};
+    QTest::newRow("missing argument") << Helper::DisableUnit << QVariantList{};
+    QTest::newRow("unknown unit installed")
+        << Helper::InstallConfig << QVariantList{"sshd", "/etc/ssh/sshd_config", "x"};
+    QTest::newRow("other unit's target written")
+        << Helper::InstallConfig << QVariantList{"chrony", "/etc/ntp.conf", "server a\n"};
+    QTest::newRow("foreign target written")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/shadow", "root::0:0\n"};
+    QTest::newRow("oversized content written")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", big};
+    QTest::newRow("empty host looked up") << Helper::SyncClock << QVariantList{""};
+    QTest::newRow("option as host") << Helper::SyncClock << QVariantList{"-o"};
+    QTest::newRow("host with space") << Helper::SyncClock << QVariantList{"a b"};
+    QTest::newRow("host with shell command") << Helper::SyncClock << QVariantList{"x;rm"};
+    QTest::newRow("300-character host") << Helper::SyncClock << QVariantList{QString(300, 'a')};
+}
+
+void TestHelperDaemon::invalidRequestNeverReachesPolkit()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+
+    writeConfig("/etc/ntp.conf", "server good\n", 0644);
+    const QDBusMessage reply = call(qPrintable(method), arguments);
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorInvalidArgument));
+    QVERIFY(!reply.errorMessage().isEmpty());
+    QCOMPARE(polkitCalls(), QStringList());
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+}
+
+void TestHelperDaemon::install_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("previousMode"); // 0: no previous file
+    QTest::addColumn<FakeSystem::Activity>("activity");
+    QTest::addColumn<QStringList>("systemdCalls");
+    QTest::addColumn<int>("modeAfter");
+
+    QTest::newRow("running unit not restarted, mode lost")
+        << "systemd-timesyncd"
+        << "/etc/systemd/timesyncd.conf" << 0640 << FakeSystem::Active
+        << QStringList{"LoadUnit systemd-timesyncd.service",
+                       "TryRestartUnit systemd-timesyncd.service",
+                       "LoadUnit systemd-timesyncd.service"}
+        << 0640;
+    QTest::newRow("stopped unit started") << "ntp"
+                                          << "/etc/ntp.conf" << 0600 << FakeSystem::Inactive
+                                          << QStringList{"LoadUnit ntp.service"} << 0600;
+    QTest::newRow("failed unit started")
+        << "timemaster"
+        << "/etc/linuxptp/timemaster.conf" << 0644 << FakeSystem::Failed
+        << QStringList{"LoadUnit timemaster.service"} << 0644;
+    QTest::newRow("new file not 0644") << "ntp"
+                                       << "/etc/ntp.conf" << 0 << FakeSystem::Inactive
+                                       << QStringList{"LoadUnit ntp.service"} << 0644;
+}
+
+void TestHelperDaemon::install()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, path);
+    QFETCH(int, previousMode);
+    QFETCH(FakeSystem::Activity, activity);
+    QFETCH(QStringList, systemdCalls);
+    QFETCH(int, modeAfter);
+
+    QFile::remove(root(path));
+    if (previousMode != 0) {
+        writeConfig(path, "old\n", static_cast<mode_t>(previousMode));
+    }
+    sys.setActivity(unit, activity);
+    const QByteArray content = "server new.example iburst # \xc3\xa9t\xc3\xa9\n";
+    const QDBusMessage reply =
+        call(Helper::InstallConfig, {unit, path, QString::fromUtf8(content)});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(readConfig(path), content);
+
+    struct stat info
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(root(path)).constData(), &info), 0);
+    QCOMPARE(static_cast<int>(info.st_mode & 07777), modeAfter);
+    const QFileInfo target(root(path));
+    QCOMPARE(QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{target.fileName()});
+
+    QString flat = path.mid(1);
+    flat.replace('/', '_');
+    if (previousMode != 0) {
+        QCOMPARE(backupsOf(flat), QStringList{flat + ".1"});
+        QFile backup(root("/var/backups/vornadmin-helper/") + flat + ".1");
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray("old\n"));
+    } else {
+        QCOMPARE(backupsOf(flat), QStringList());
+    }
+
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, systemdCalls);
+    QCOMPARE(sys.activeState(unit), activity == FakeSystem::Active   ? QString("active")
+                                    : activity == FakeSystem::Failed ? QString("failed")
+                                                                     : QString("inactive"));
+    QCOMPARE(polkitCalls().size(), 1);
+    QVERIFY(polkitCalls().at(0).startsWith(QString(Helper::ActionWriteConfig) + ' '));
+}
+
+void TestHelperDaemon::backupsRotate()
+{
+    writeConfig("/etc/ntp.conf", "version 0\n", 0644);
+    for (int version = 1; version <= 7; ++version) {
+        const QDBusMessage reply = call(
+            Helper::InstallConfig, {"ntp", "/etc/ntp.conf", QString("version %1\n").arg(version)});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    }
+    QCOMPARE(backupsOf("etc_ntp.conf").size(), 5);
+    for (int n = 1; n <= 5; ++n) {
+        QFile backup(root("/var/backups/vornadmin-helper/etc_ntp.conf.") + QString::number(n));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QString("version %1\n").arg(7 - n).toUtf8());
+    }
+}
+
+void TestHelperDaemon::failedRestartPutsOldFileBack()
+{
+    writeConfig("/etc/ntp.conf", "server good\n", 0644);
+    sys.setActivity("ntp", FakeSystem::Active);
+    sys.failNextStarts("ntp", 1);
+    const QDBusMessage reply =
+        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server bad\n"});
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
+    QVERIFY2(reply.errorMessage().contains("previous file was put back"),
+             qPrintable(reply.errorMessage()));
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+    QStringList calls = sys.systemdCalls();
+    QVERIFY(calls.contains("TryRestartUnit ntp.service"));
+    QVERIFY(calls.contains("RestartUnit ntp.service"));
+    QCOMPARE(sys.activeState("ntp"), QString("active"));
+}
+
+void TestHelperDaemon::chronyParserJudgesFile()
+{
+    if (QStringLiteral(VORN_TEST_CHRONYD).isEmpty()) {
+        QSKIP("no chronyd could be fetched (scripts/fetch-chronyd.sh)");
+    }
+    writeConfig("/etc/chrony/chrony.conf", "pool old.example iburst\n", 0644);
+    QDBusMessage reply =
+        call(Helper::InstallConfig,
+             {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nnosuchdirective 1\n"});
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
+    QVERIFY2(reply.errorMessage().contains("Invalid directive at line 2 in file "
+                                           "/etc/chrony/chrony.conf"),
+             qPrintable(reply.errorMessage()));
+    QCOMPARE(readConfig("/etc/chrony/chrony.conf"), QByteArray("pool old.example iburst\n"));
+    QCOMPARE(QDir(root("/etc/chrony")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"chrony.conf"});
+    QCOMPARE(backupsOf("etc_chrony_chrony.conf"), QStringList());
+
+    reply = call(Helper::InstallConfig,
+                 {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nmakestep 1 3\n"});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(readConfig("/etc/chrony/chrony.conf"),
+             QByteArray("pool new.example iburst\nmakestep 1 3\n"));
+}
+
+void TestHelperDaemon::syncClockStepsByOffset()
+{
+    constexpr qint64 Offset = -3600LL * 1000000000LL + 250000000LL;
+    ntp.setOffsetNs(Offset);
+    const QDBusMessage reply = call(Helper::SyncClock, {"127.0.0.1"});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QFile steps(root("/clock-steps.log"));
+    QVERIFY(steps.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = steps.readAll().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(qAbs(lines.at(0).toLongLong() - Offset) < 1000000, lines.at(0).constData());
+    QVERIFY(polkitCalls().at(0).startsWith(QString(Helper::ActionSetTime) + ' '));
+
+    ntp.setFault(FakeNtpServer::Fault::LeapAlarm);
+    const QDBusMessage refused = call(Helper::SyncClock, {"127.0.0.1"});
+    QCOMPARE(refused.errorName(), QString(Helper::ErrorFailed));
+    QCOMPARE(refused.errorMessage(), QString("127.0.0.1 is not synchronised"));
+}
+
+void TestHelperDaemon::syncDoesNotBlockOtherCallers()
+{
+    ntp.setFault(FakeNtpServer::Fault::Silent);
+    QDBusMessage sync = QDBusMessage::createMethodCall(Helper::ServiceName, Helper::ObjectPath,
+                                                       Helper::Interface, Helper::SyncClock);
+    sync << QString("127.0.0.1");
+    QDBusPendingCallWatcher pending(QDBusConnection::sessionBus().asyncCall(sync, 20000));
+    QTRY_VERIFY(ntp.requests() > 0);
+
+    const QDBusMessage start = call(Helper::StartUnit, {"chrony"});
+    QCOMPARE(start.type(), QDBusMessage::ReplyMessage);
+    QVERIFY(!pending.isFinished());
+
+    QSignalSpy finished(&pending, &QDBusPendingCallWatcher::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(pending.reply().errorMessage(), QString("no answer from 127.0.0.1"));
+}
+
+QTEST_GUILESS_MAIN(TestHelperDaemon)
+#include "tst_helperdaemon.moc"

@@ -1,0 +1,77 @@
+#include "fakentpserver.h"
+#include "realclock.h"
+#include "sntpclient.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+class TestSntpClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data();
+    void answers();
+};
+
+Q_DECLARE_METATYPE(FakeNtpServer::Fault)
+
+void TestSntpClient::answers_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<FakeNtpServer::Fault>("fault");
+    QTest::addColumn<QString>("error");
+
+    using Fault = FakeNtpServer::Fault;
+    QTest::newRow("good answer gives the offset") << "127.0.0.1" << Fault::None << QString();
+    QTest::newRow("client-mode answer accepted")
+        << "127.0.0.1" << Fault::ClientMode << "127.0.0.1 did not answer as a time server";
+    QTest::newRow("stratum 0 accepted")
+        << "127.0.0.1" << Fault::StratumZero << "127.0.0.1 is not synchronised";
+    QTest::newRow("leap alarm accepted")
+        << "127.0.0.1" << Fault::LeapAlarm << "127.0.0.1 is not synchronised";
+    QTest::newRow("forged answer accepted")
+        << "127.0.0.1" << Fault::WrongOriginate
+        << "127.0.0.1 sent an answer that does not match the request";
+    QTest::newRow("silence waits forever")
+        << "127.0.0.1" << Fault::Silent << "no answer from 127.0.0.1";
+    QTest::newRow("unknown name not reported")
+        << "no-such-host.invalid" << Fault::None << "cannot resolve no-such-host.invalid";
+}
+
+void TestSntpClient::answers()
+{
+    QFETCH(QString, host);
+    QFETCH(FakeNtpServer::Fault, fault);
+    QFETCH(QString, error);
+
+    constexpr qint64 Offset = 2500000000LL + 123456789LL;
+    constexpr int WaitMs = 1500;
+    FakeNtpServer server;
+    server.setOffsetNs(Offset);
+    server.setFault(fault);
+    const RealClock clock;
+    SntpClient client(clock, server.port(), WaitMs);
+
+    int answers = 0;
+    QString reported;
+    qint64 offset = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    client.query(host, [&](const QString& text, qint64 offsetNs) {
+        ++answers;
+        reported = text;
+        offset = offsetNs;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answers > 0, WaitMs * 3);
+    QVERIFY(elapsed.elapsed() < WaitMs + 1000);
+    QCOMPARE(reported, error);
+    if (error.isEmpty()) {
+        QVERIFY2(qAbs(offset - Offset) < 1000000, qPrintable(QString::number(offset - Offset)));
+    }
+    QTest::qWait(50);
+    QCOMPARE(answers, 1);
+}
+
+QTEST_GUILESS_MAIN(TestSntpClient)
+#include "tst_sntpclient.moc"
