@@ -4,6 +4,8 @@
 #include "logiccontroller.h"
 #include "servicecatalogue.h"
 
+#include <algorithm>
+
 // Reaches the controller's private state for the tests.
 class LogicControllerTestAccess
 {
