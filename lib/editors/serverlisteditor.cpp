@@ -69,7 +69,7 @@ void ServerListEditor::openServerSettings()
     AbstractServSettDialog* dialog = serverDialog();
     dialog->clearFields();
     dialog->setServerSettings(
-        recordForDialog(serverMap.value(item->data(CustomListWidget::RealNameRole).toString())));
+        serverMap.value(item->data(CustomListWidget::RealNameRole).toString()));
     if (keys.nameAfterLoad)
         dialog->setServerName(item->text());
     QStringList taken = getServerNames();
@@ -78,7 +78,7 @@ void ServerListEditor::openServerSettings()
     if (dialog->exec() != QDialog::Accepted)
         return;
 
-    const QVariantMap record = recordFromDialog(dialog->getServerSettings());
+    const QVariantMap record = dialog->getServerSettings();
     const QString name = record.value(nameKey).toString();
     // The text change re-keys the old record (renameServer); the dialog's
     // record then replaces it.

@@ -50,9 +50,6 @@ protected:
 
     // The editor's server dialog, created on first use.
     virtual AbstractServSettDialog* serverDialog() = 0;
-    // Around an edit: what the dialog is given and what is kept of its result.
-    virtual QVariantMap recordForDialog(const QVariantMap& record) { return record; }
-    virtual QVariantMap recordFromDialog(const QVariantMap& result) { return result; }
 
     // Dialog has setSettings(const QMap<QString, QVariant>&) and getSettings().
     template <class Dialog> void runMainSettings(Dialog*& dialog)
