@@ -1,7 +1,7 @@
 #include "logiccontroller.h"
 
 #include "abstractserviceclass.h"
-#include "conftokenizer.h"
+#include "plainconfparser.h"
 #include "systemroot.h"
 #include "tempconffile.h"
 
@@ -9,7 +9,6 @@
 #include <QTextStream>
 
 namespace {
-const QString commentKey = QStringLiteral("#");
 
 // Opens path for reading as text. Sets readable to false when the file exists
 // but cannot be opened; a missing file is readable and simply has no lines.
@@ -33,29 +32,14 @@ bool finishedCleanly(const QFile& file, bool* readable)
 
 PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* readable)
 {
-    PlainConfMap conf;
     QFile file(path);
     if (!openConf(file, readable))
-        return conf;
+        return PlainConfMap();
     QTextStream stream(&file);
-    QString raw;
-    while (stream.readLineInto(&raw)) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(commentKey)) {
-            conf.insert(commentKey, {line.mid(1).trimmed()});
-            continue;
-        }
-        QStringList words = ConfTokenizer::words(line);
-        if (words.isEmpty())
-            continue;
-        const QString key = words.takeFirst();
-        conf.insert(key, words);
-    }
+    const QString text = stream.readAll();
     if (!finishedCleanly(file, readable))
-        conf.clear();
-    return conf;
+        return PlainConfMap();
+    return PlainConfParser::parse(text);
 }
 
 SectionedConfMap LogicController::readSectionedConfFile(const QString& path, bool* readable)
