@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,6 +127,12 @@ void TestNtpWidget::identity()
     QCOMPARE(f.minus->toolTip(), QStringLiteral("Delete current record"));
     QCOMPARE(f.sett->toolTip(), QStringLiteral("Open server settings"));
     QVERIFY(f.plus->text().isEmpty());
+    QCOMPARE(child<QGroupBox>(&editor, "mainGroupBox")->title(),
+             QStringLiteral("Servers and pools"));
+    QCOMPARE(child<QLayout>(&editor, "horizontalLayout_3")->contentsMargins(), QMargins());
+    QCOMPARE(child<QLayout>(&editor, "verticalLayout")->spacing(), 0);
+    QCOMPARE(child<QLayout>(&editor, "verticalLayout")->contentsMargins().top(), 0);
+    QCOMPARE(child<QLayout>(&editor, "horizontalLayout")->spacing(), 0);
 }
 
 void TestNtpWidget::writesGoldenFiles_data()
