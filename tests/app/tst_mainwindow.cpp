@@ -261,6 +261,48 @@ private slots:
                  QString("Delete current service"));
     }
 
+    void activeRowSelectedAndPagesAlignedAfterReload()
+    {
+        const std::unique_ptr<AbstractServiceClass> chronyEditor(
+            LogicController::createWidgetByPackageIndex(Chrony));
+        if (!chronyEditor)
+            QSKIP("the library has no chrony editor yet");
+
+        FakeSystem sys;
+        addNtp(sys, FakeSystem::Inactive);
+        sys.addPackage("chrony", "4.3-2+deb12u1");
+        sys.addUnit("chrony", FakeSystem::Active, FakeSystem::Enabled);
+        QVERIFY(sys.startSystemd());
+        auto window = showWindow();
+
+        auto checkAligned = [&window](int activeRow) {
+            const QAbstractItemModel* model = listView(*window)->model();
+            QCOMPARE(model->rowCount(), 2);
+            QCOMPARE(stack(*window)->count(), 2);
+            for (int row = 0; row < 2; ++row) {
+                auto* editor = qobject_cast<AbstractServiceClass*>(stack(*window)->widget(row));
+                QVERIFY(editor);
+                QCOMPARE(QString(editor->getServiceName()), model->index(row, 0).data().toString());
+                QCOMPARE(editor->getModelIndex(), row);
+            }
+            QCOMPARE(currentRow(*window).row(), activeRow);
+            QCOMPARE(stack(*window)->currentIndex(), activeRow);
+        };
+        // ntp comes first, chrony runs.
+        checkAligned(1);
+        QCOMPARE(statusText(*window), QString("Service is synchronized."));
+
+        // The user looks at ntp; meanwhile ntp starts and chrony stops.
+        listView(*window)->setCurrentIndex(listView(*window)->model()->index(0, 0));
+        QCOMPARE(stack(*window)->currentIndex(), 0);
+        sys.setActivity("chrony", FakeSystem::Inactive);
+        sys.setActivity("ntp", FakeSystem::Active);
+        listView(*window)->setCurrentIndex(listView(*window)->model()->index(1, 0));
+        action(*window, "reloadAction")->trigger();
+        checkAligned(0);
+        QCOMPARE(statusText(*window), QString("Service is synchronized."));
+    }
+
     void emptySystemSelectsNothingAndKeepsSyncResult()
     {
         FakeSystem sys;
