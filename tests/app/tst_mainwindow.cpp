@@ -6,10 +6,12 @@
 #include <fakesystem.h>
 #include <logiccontroller.h>
 #include <modaldriver.h>
+#include <vornintegration.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QImage>
@@ -84,7 +86,11 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
+public slots:
+    void openUrl(const QUrl& url) { openedUrls.append(url); }
+
 private:
+    QList<QUrl> openedUrls;
     QTemporaryDir home;
     QTemporaryDir runtime;
     QTemporaryDir sandboxRoot;
@@ -597,6 +603,22 @@ private slots:
             QCOMPARE(window->isVisible(), !proceeds);
             QCOMPARE(QSettings().contains("geometry"), proceeds);
         }
+    }
+
+    void f1OpensHelpPage()
+    {
+        if (vornHelpPage().isEmpty())
+            QSKIP("no help page installed or in the source tree");
+        FakeSystem sys;
+        QVERIFY(sys.startSystemd());
+        auto window = showWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        openedUrls.clear();
+        QDesktopServices::setUrlHandler("file", this, "openUrl");
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(vornHelpPage())});
     }
 
     void geometrySurvivesRestart()
