@@ -75,8 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file.isOpen() && !file.open())
         std::abort();
 
-    const PlainConfMap conf =
-        read(file, QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    const QByteArray text(reinterpret_cast<const char*>(data), int(size));
+    // A UTF-16 or UTF-32 file is read by its byte order mark but written in
+    // the locale's encoding; lone surrogates cannot survive that.
+    if (text.startsWith("\xfe\xff") || text.startsWith("\xff\xfe") ||
+        text.startsWith(QByteArray("\0\0\xfe\xff", 4)))
+        return 0;
+    const PlainConfMap conf = read(file, text);
     if (hasUnkeepableChars(conf))
         return 0;
     const QStringList first = write(conf);
