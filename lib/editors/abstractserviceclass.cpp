@@ -6,7 +6,11 @@
 
 AbstractServiceClass::AbstractServiceClass(QWidget* parent) : QWidget(parent) {}
 
-AbstractServiceClass::~AbstractServiceClass() = default;
+AbstractServiceClass::~AbstractServiceClass()
+{
+    if (widget != this)
+        delete widget;
+}
 
 void AbstractServiceClass::fillFromConf(const PlainConfMap&) {}
 

@@ -7,6 +7,7 @@
 #include <QLatin1String>
 #include <QMap>
 #include <QMultiMap>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -64,7 +65,9 @@ protected:
     QLatin1String confPath;
     ServiceState serviceState = NotInstalled;
     ServiceEnable serviceEnabling = Disabled;
-    QWidget* widget = nullptr;
+    // The widget to show. When it is not the editor itself, the editor deletes
+    // it on destruction, also after a host has reparented it.
+    QPointer<QWidget> widget;
     PackageIndex packageIndex = NoPackage;
     QMap<QString, QVariantMap> serverMap;
     int modelIndex = -1;
