@@ -48,8 +48,10 @@ void CustomListWidget::keyPressEvent(QKeyEvent* event)
 
 void CustomListWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
+    }
     editCurrentRecord();
     event->accept();
 }

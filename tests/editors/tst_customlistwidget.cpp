@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +149,18 @@ void TestCustomListWidget::doubleClickOpensWithLeftButtonOnly_data()
     QTest::newRow("middle ignored") << int(Qt::MiddleButton) << 0;
 }
 
+namespace {
+// Counts the double-clicks that its children leave to it.
+class ClickHost : public QWidget
+{
+public:
+    int doubleClicks = 0;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { ++doubleClicks; }
+};
+} // namespace
+
 void TestCustomListWidget::doubleClickOpensWithLeftButtonOnly()
 {
     QFETCH(int, button);
@@ -157,6 +170,15 @@ void TestCustomListWidget::doubleClickOpensWithLeftButtonOnly()
     const QPoint pos = list->visualItemRect(list->item(0)).center();
     QTest::mouseDClick(list->viewport(), Qt::MouseButton(button), Qt::NoModifier, pos);
     QCOMPARE(open.count(), opened);
+
+    // A double-click the list does not act on is ignored, so it reaches the
+    // parent; one it acts on stops there.
+    ClickHost host;
+    list->setParent(&host);
+    QTest::mouseDClick(list->viewport(), Qt::MouseButton(button), Qt::NoModifier, pos);
+    const int reached = host.doubleClicks;
+    list->setParent(nullptr);
+    QCOMPARE(reached, 1 - opened);
 }
 
 void TestCustomListWidget::deleteCurrentRecord()
