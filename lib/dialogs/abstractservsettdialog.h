@@ -18,5 +18,9 @@ public:
     virtual void setExistingNames(const QStringList& names);
 
 protected:
+    // A name the edited server may take: one word of a configuration line,
+    // and not the name of another server.
+    bool isNameAllowed(const QString& name) const;
+
     QStringList existingNames;
 };

@@ -34,7 +34,7 @@ NtpServSettDialog::NtpServSettDialog(QWidget* parent)
             &NtpServSettDialog::minPollChanged);
     connect(ui->maxPollSB, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &NtpServSettDialog::maxPollChanged);
-    connect(ui->nameLE, &QLineEdit::textEdited, this, &NtpServSettDialog::nameEdited);
+    connect(ui->nameLE, &QLineEdit::textEdited, this, &NtpServSettDialog::updateOkButton);
     showExtendedSettings(0);
     connect(ui->extCheckBox, &QCheckBox::stateChanged, this,
             &NtpServSettDialog::showExtendedSettings);
@@ -117,6 +117,15 @@ void NtpServSettDialog::setServerName(const QString& name)
 {
     ui->nameLE->setText(name);
     ui->nameLE->setFocus();
+    updateOkButton(name);
+}
+
+void NtpServSettDialog::setExistingNames(const QStringList& names)
+{
+    AbstractServSettDialog::setExistingNames(names);
+    // The name shown may be a new server's default that another server has,
+    // and OK may still be disabled from an earlier, cancelled edit.
+    updateOkButton(ui->nameLE->text());
 }
 
 void NtpServSettDialog::showExtendedSettings(int newState)
@@ -158,6 +167,9 @@ void NtpServSettDialog::minPollChanged(int value)
     // Clearing the minimum must not turn an unset maximum into a value.
     if (maxUnset)
         maxPoll->setValue(value);
+    // A set maximum that the minimum reached is unset now, without a change of
+    // its value; it must not cap the minimum any longer.
+    maxPollChanged(maxPoll->value());
 }
 
 void NtpServSettDialog::maxPollChanged(int value)
@@ -165,7 +177,7 @@ void NtpServSettDialog::maxPollChanged(int value)
     ui->minPollSB->setMaximum(value == ui->maxPollSB->minimum() ? 17 : value);
 }
 
-void NtpServSettDialog::nameEdited(const QString& text)
+void NtpServSettDialog::updateOkButton(const QString& name)
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!existingNames.contains(text));
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(isNameAllowed(name));
 }

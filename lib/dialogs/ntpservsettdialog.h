@@ -20,6 +20,7 @@ public:
     void setServerSettings(const QVariantMap& record) override;
     QVariantMap getServerSettings() override;
     void setServerName(const QString& name) override;
+    void setExistingNames(const QStringList& names) override;
 
 private slots:
     void showExtendedSettings(int newState);
@@ -29,7 +30,7 @@ private:
     void keyToggled(bool checked);
     void minPollChanged(int value);
     void maxPollChanged(int value);
-    void nameEdited(const QString& text);
+    void updateOkButton(const QString& name);
 
     Ui::NtpServSettDialog* ui;
     // The loaded record's entries that no field shows.

@@ -28,6 +28,10 @@ private slots:
     void loadedPollBounds();
     void keyInterlock();
     void nameCheck();
+    void typedNameJudged_data();
+    void typedNameJudged();
+    void shownNameJudgedWhenNamesArrive_data();
+    void shownNameJudgedWhenNamesArrive();
     void advancedFields();
 
 private:
@@ -279,6 +283,11 @@ void TestNtpServSettDialog::pollInterlock()
     QCOMPARE(maxPoll()->text(), QStringLiteral("Not set"));
     QVERIFY(!dialog->getServerSettings().contains("maxpoll"));
     QCOMPARE(dialog->getServerSettings().value("minpoll").toInt(), 9);
+    // ... and no longer caps the minimum.
+    QCOMPARE(minPoll()->maximum(), 17);
+    minPoll()->setValue(12);
+    QCOMPARE(dialog->getServerSettings().value("minpoll").toInt(), 12);
+    QCOMPARE(maxPoll()->text(), QStringLiteral("Not set"));
 }
 
 void TestNtpServSettDialog::loadedPollBounds_data()
@@ -327,8 +336,9 @@ void TestNtpServSettDialog::nameCheck()
 {
     auto* name = field<QLineEdit>("nameLE");
     dialog->setExistingNames({QStringLiteral("a"), QStringLiteral("b")});
+    // A shown name is judged as a typed one.
     dialog->setServerName(QStringLiteral("a"));
-    QVERIFY(okButton()->isEnabled());
+    QVERIFY(!okButton()->isEnabled());
 
     QTest::keyClicks(name, QStringLiteral("x"));
     QVERIFY(okButton()->isEnabled());
@@ -340,6 +350,60 @@ void TestNtpServSettDialog::nameCheck()
     name->clear();
     QTest::keyClicks(name, QStringLiteral("B"));
     QVERIFY(okButton()->isEnabled());
+}
+
+void TestNtpServSettDialog::typedNameJudged_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("free name") << "c" << true;
+    QTest::newRow("taken name") << "a" << false;
+    QTest::newRow("case differs") << "A" << true;
+    QTest::newRow("inner hash stays in the word") << "a#b" << true;
+    QTest::newRow("empty name writes a line without server") << "" << false;
+    QTest::newRow("blank splits the name") << "a b" << false;
+    QTest::newRow("trailing blank") << "c " << false;
+    QTest::newRow("tab splits the name") << "a\tb" << false;
+    QTest::newRow("line break starts a new line") << "a\nrestrict x" << false;
+    QTest::newRow("equals sign splits the name") << "a=b" << false;
+    QTest::newRow("leading hash reads as a comment") << "#a" << false;
+}
+
+void TestNtpServSettDialog::typedNameJudged()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    auto* name = field<QLineEdit>("nameLE");
+    dialog->setExistingNames({QStringLiteral("a"), QStringLiteral("b")});
+    // An edit by the user: the last character typed is taken back.
+    name->setText(typed + QLatin1Char('x'));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QCOMPARE(name->text(), typed);
+    QCOMPARE(okButton()->isEnabled(), ok);
+}
+
+void TestNtpServSettDialog::shownNameJudgedWhenNamesArrive_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("default name of a new server already taken") << "0.0.0.0" << false;
+    QTest::newRow("free name after an edit that was refused") << "c" << true;
+}
+
+void TestNtpServSettDialog::shownNameJudgedWhenNamesArrive()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, ok);
+    // An earlier edit ended with a taken name typed and was cancelled.
+    auto* name = field<QLineEdit>("nameLE");
+    dialog->setExistingNames({QStringLiteral("a")});
+    QTest::keyClicks(name, QStringLiteral("a"));
+    QVERIFY(!okButton()->isEnabled());
+
+    dialog->clearFields();
+    dialog->setServerSettings({{"name", shown}});
+    dialog->setExistingNames({QStringLiteral("a"), QStringLiteral("0.0.0.0")});
+    QCOMPARE(okButton()->isEnabled(), ok);
 }
 
 void TestNtpServSettDialog::advancedFields()

@@ -56,6 +56,7 @@ private slots:
 
     void addsServers();
     void addingIsCancelled();
+    void newServerMayNotKeepTakenDefault();
     void editsAndRenamesServer();
     void editKeepsOptionsWithoutField();
     void editChangesTypeAndKey();
@@ -299,6 +300,27 @@ void TestNtpWidget::addingIsCancelled()
     form(editor).plus->click();
     QCOMPARE(changed.count(), 0);
     QCOMPARE(editor.getServerNames().size(), 3);
+}
+
+void TestNtpWidget::newServerMayNotKeepTakenDefault()
+{
+    NtpWidget editor;
+    editor.fillFromConf(parseConf("server 0.0.0.0 prefer\n"));
+    bool okAtOpen = true;
+    bool okAfterTyping = false;
+    ModalDriver::onNextModal([&](QWidget* dialog) {
+        QPushButton* ok =
+            child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+        okAtOpen = ok->isEnabled();
+        QTest::keyClicks(child<QLineEdit>(dialog, "nameLE"), QStringLiteral("1"));
+        okAfterTyping = ok->isEnabled();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    form(editor).plus->click();
+    // Accepting the default would have overwritten the existing server.
+    QVERIFY(!okAtOpen);
+    QVERIFY(okAfterTyping);
+    QCOMPARE(editor.getConfLines(), QStringList{"server 0.0.0.0 prefer "});
 }
 
 void TestNtpWidget::editsAndRenamesServer()
