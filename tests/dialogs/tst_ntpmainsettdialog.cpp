@@ -2,6 +2,9 @@
 #include "ntpmainsettdialog.h"
 
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -53,6 +56,15 @@ void TestNtpMainSettDialog::form()
     QCOMPARE(chooser->text(), QStringLiteral("..."));
     QCOMPARE(chooser->toolTip(), QStringLiteral("Choose file"));
     QCOMPARE(chooser->maximumWidth(), 34);
+    auto* row = dialog->findChild<QLayout*>(QStringLiteral("horizontalLayout_7"));
+    QVERIFY(row);
+    QCOMPARE(row->spacing(), 3);
+    QCOMPARE(row->contentsMargins(), QMargins(6, 0, 3, 3));
+    QCOMPARE(dialog->findChild<QGroupBox*>(QStringLiteral("groupBox_5"))->title(),
+             QStringLiteral("Drift settings"));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("label_6"))->text(),
+             QStringLiteral("Drift file path"));
+    QCOMPARE(dialog->size(), QSize(386, 116));
 }
 
 void TestNtpMainSettDialog::loadAndResult_data()
@@ -97,10 +109,14 @@ void TestNtpMainSettDialog::fileChooser()
     drift()->setText(QStringLiteral("/kept"));
 
     QString caption;
+    QStringList filters;
+    QString startDir;
     ModalDriver::onNextModal([&](QWidget* modal) {
         auto* chooser = qobject_cast<QFileDialog*>(modal);
         QVERIFY(chooser);
         caption = chooser->windowTitle();
+        filters = chooser->nameFilters();
+        startDir = chooser->directory().absolutePath();
         if (choose) {
             chooser->selectFile(file);
             static_cast<QDialog*>(chooser)->accept();
@@ -110,6 +126,8 @@ void TestNtpMainSettDialog::fileChooser()
     });
     dialog->findChild<QPushButton*>(QStringLiteral("driftPBtn"))->click();
     QCOMPARE(caption, QStringLiteral("Choose file"));
+    QCOMPARE(filters, QStringList{"Ntp drift file (*.drift)"});
+    QCOMPARE(startDir, QStringLiteral("/"));
     QCOMPARE(drift()->text(), choose ? file : QStringLiteral("/kept"));
 }
 
