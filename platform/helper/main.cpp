@@ -12,9 +12,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +32,39 @@ struct Settings
     QString root;
     QString chronyd = QStringLiteral("/usr/sbin/chronyd");
     quint16 ntpPort = NtpPort;
+    int idleMs = IdleMs;
 };
+
+// Write end of the pipe that turns SIGTERM and SIGINT into an event, so that
+// the helper leaves through its event loop and destructors run (and leak
+// checkers see a normal exit).
+int signalPipe = -1;
+
+void onSignal(int)
+{
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = write(signalPipe, &byte, 1);
+    errno = saved;
+}
+
+bool quitOnSignals(QCoreApplication& app)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    signalPipe = fds[1];
+    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
+}
 
 // Sandbox settings come only from this command line, never from a caller
 // or the environment.
@@ -45,7 +82,10 @@ bool parseSettings(const QCoreApplication& app, Settings* settings, QString* err
     const QCommandLineOption ntpPort(QStringLiteral("ntp-port"),
                                      QStringLiteral("Sandbox NTP server port."),
                                      QStringLiteral("port"));
-    parser.addOptions({sandbox, root, chronyd, ntpPort});
+    const QCommandLineOption idleMs(QStringLiteral("idle-ms"),
+                                    QStringLiteral("Sandbox idle time before exit."),
+                                    QStringLiteral("ms"));
+    parser.addOptions({sandbox, root, chronyd, ntpPort, idleMs});
     if (!parser.parse(app.arguments())) {
         *error = parser.errorText();
         return false;
@@ -56,8 +96,9 @@ bool parseSettings(const QCoreApplication& app, Settings* settings, QString* err
     }
     settings->sandbox = parser.isSet(sandbox);
     if (!settings->sandbox) {
-        if (parser.isSet(root) || parser.isSet(chronyd) || parser.isSet(ntpPort)) {
-            *error = QStringLiteral("--root, --chronyd and --ntp-port need --sandbox");
+        if (parser.isSet(root) || parser.isSet(chronyd) || parser.isSet(ntpPort) ||
+            parser.isSet(idleMs)) {
+            *error = QStringLiteral("--root, --chronyd, --ntp-port and --idle-ms need --sandbox");
             return false;
         }
         return true;
@@ -84,6 +125,14 @@ bool parseSettings(const QCoreApplication& app, Settings* settings, QString* err
         }
         settings->ntpPort = static_cast<quint16>(port);
     }
+    if (parser.isSet(idleMs)) {
+        bool ok = false;
+        settings->idleMs = parser.value(idleMs).toInt(&ok);
+        if (!ok || settings->idleMs <= 0) {
+            *error = QStringLiteral("--idle-ms needs a positive number");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -97,6 +146,10 @@ int main(int argc, char** argv)
     if (!parseSettings(app, &settings, &error)) {
         std::fprintf(stderr, "vornadmin-helper: %s\n", qPrintable(error));
         return 2;
+    }
+    if (!quitOnSignals(app)) {
+        std::fprintf(stderr, "vornadmin-helper: cannot handle signals\n");
+        return 1;
     }
     QDBusConnection bus =
         settings.sandbox ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
@@ -116,7 +169,8 @@ int main(int argc, char** argv)
     ConfigChecker checker(settings.chronyd);
     const ConfigFileStore store(settings.root);
     ConfigInstaller installer(units, checker, store);
-    HelperService service(bus, {authority, units, installer, *clock, settings.ntpPort}, IdleMs);
+    HelperService service(bus, {authority, units, installer, *clock, settings.ntpPort},
+                          settings.idleMs);
     QObject::connect(&service, &HelperService::idle, &app, &QCoreApplication::quit);
 
     if (!bus.registerVirtualObject(QLatin1String(VornAdmin::Helper::ObjectPath), &service) ||

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace Helper = VornAdmin::Helper;
@@ -39,11 +40,17 @@ private slots:
     void install();
     void backupsRotate();
     void failedRestartPutsOldFileBack();
+    void plantedLinkNotFollowed_data();
+    void plantedLinkNotFollowed();
     void chronyParserJudgesFile();
     void syncClockStepsByOffset();
     void syncDoesNotBlockOtherCallers();
+    // Last: it stops the shared helper.
+    void helperExitsCleanly_data();
+    void helperExitsCleanly();
 
 private:
+    void startHelper(const QStringList& extra = {});
     QDBusMessage call(const char* method, const QVariantList& arguments, int timeoutMs = 20000);
     QString root(const QString& path) const { return sandbox.path() + path; }
     void writeConfig(const QString& path, const QByteArray& content, mode_t mode);
@@ -93,6 +100,11 @@ void TestHelperDaemon::initTestCase()
     for (const char* dir : {"/etc/chrony", "/etc/linuxptp", "/etc/openntpd", "/etc/systemd"}) {
         QVERIFY(QDir().mkpath(root(dir)));
     }
+    startHelper();
+}
+
+void TestHelperDaemon::startHelper(const QStringList& extra)
+{
     QStringList arguments = {"--sandbox", "--root", sandbox.path(), "--ntp-port",
                              QString::number(ntp.port())};
     const QString chronyd = QStringLiteral(VORN_TEST_CHRONYD);
@@ -100,7 +112,8 @@ void TestHelperDaemon::initTestCase()
         arguments << "--chronyd" << chronyd;
     }
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    helper.start(binaries + "/platform/helper/vornadmin-helper", arguments);
+    helper.start(qEnvironmentVariable("VORN_BINARY_DIR") + "/platform/helper/vornadmin-helper",
+                 arguments + extra);
     QVERIFY(helper.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
                                  QLatin1String(Helper::ServiceName)),
@@ -420,6 +433,53 @@ void TestHelperDaemon::failedRestartPutsOldFileBack()
     QCOMPARE(sys.activeState("ntp"), QString("active"));
 }
 
+void TestHelperDaemon::plantedLinkNotFollowed_data()
+{
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("link at the target written through") << "/etc/ntp.conf";
+    QTest::newRow("linked backup directory written into") << "/var/backups/vornadmin-helper";
+}
+
+void TestHelperDaemon::plantedLinkNotFollowed()
+{
+    QFETCH(QString, link);
+
+    QFile::remove(root("/etc/ntp.conf"));
+    writeConfig("/etc/ntp.conf", "server good\n", 0644);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString victim = elsewhere.filePath("victim");
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::WriteOnly));
+    victimFile.write("untouched\n");
+    victimFile.close();
+    QVERIFY(chmod(QFile::encodeName(elsewhere.path()).constData(), 0755) == 0);
+    QVERIFY(QDir().mkpath(QFileInfo(root(link)).absolutePath()));
+    QFile::remove(root(link));
+    QVERIFY(QFile::link(link.startsWith("/etc") ? victim : elsewhere.path(), root(link)));
+
+    const QDBusMessage reply =
+        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server evil\n"});
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
+    QVERIFY(QFileInfo(root(link)).isSymLink());
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"victim"});
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("untouched\n"));
+    if (!link.startsWith("/etc")) {
+        QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+    }
+    struct stat info
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(elsewhere.path()).constData(), &info), 0);
+    QCOMPARE(static_cast<int>(info.st_mode & 07777), 0755);
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
+    QFile::remove(root(link));
+}
+
 void TestHelperDaemon::chronyParserJudgesFile()
 {
     if (QStringLiteral(VORN_TEST_CHRONYD).isEmpty()) {
@@ -480,6 +540,36 @@ void TestHelperDaemon::syncDoesNotBlockOtherCallers()
     QSignalSpy finished(&pending, &QDBusPendingCallWatcher::finished);
     QVERIFY(finished.wait(10000));
     QCOMPARE(pending.reply().errorMessage(), QString("no answer from 127.0.0.1"));
+}
+
+void TestHelperDaemon::helperExitsCleanly_data()
+{
+    QTest::addColumn<int>("signal"); // 0: left idle
+    QTest::addColumn<QStringList>("extra");
+
+    QTest::newRow("SIGTERM skips destructors and leak check") << int(SIGTERM) << QStringList();
+    QTest::newRow("SIGINT skips destructors and leak check") << int(SIGINT) << QStringList();
+    QTest::newRow("idle helper never exits") << 0 << QStringList{"--idle-ms", "300"};
+}
+
+void TestHelperDaemon::helperExitsCleanly()
+{
+    QFETCH(int, signal);
+    QFETCH(QStringList, extra);
+
+    stop(helper);
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QLatin1String(Helper::ServiceName)));
+    startHelper(extra);
+    // A request first, so the exit also follows real work.
+    QCOMPARE(call(Helper::StartUnit, {"chrony"}).type(), QDBusMessage::ReplyMessage);
+    if (signal != 0) {
+        QCOMPARE(kill(static_cast<pid_t>(helper.processId()), signal), 0);
+    }
+    QVERIFY(helper.waitForFinished(10000));
+    // A leak or a sanitizer report would make the exit code non-zero.
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHelperDaemon)
