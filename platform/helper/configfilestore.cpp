@@ -30,6 +30,33 @@ QString syncDirectory(const QString& directory)
     return synced ? QString() : systemError(QStringLiteral("flush"), directory);
 }
 
+// The backup directory must be a real directory of ours, not a link that a
+// write as root would follow to some other place.
+QString makePrivateDirectory(const QString& directory)
+{
+    if (!QDir().mkpath(QFileInfo(directory).absolutePath())) {
+        return systemError(QStringLiteral("create"), directory);
+    }
+    const QByteArray name = QFile::encodeName(directory);
+    if (mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        return systemError(QStringLiteral("create"), directory);
+    }
+    const int fd = open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return QStringLiteral("%1 is not a directory").arg(directory);
+    }
+    struct stat info
+    {
+    };
+    const bool ours = fstat(fd, &info) == 0 && info.st_uid == geteuid();
+    const QString error = !ours ? QStringLiteral("%1 does not belong to the helper").arg(directory)
+                          : fchmod(fd, 0700) != 0
+                              ? systemError(QStringLiteral("protect"), directory)
+                              : QString();
+    close(fd);
+    return error;
+}
+
 bool writeAll(int fd, const QByteArray& content)
 {
     qint64 written = 0;
@@ -63,25 +90,37 @@ QString ConfigFileStore::backupDirectory() const
 
 QString ConfigFileStore::readPrevious(const QString& path, Previous* previous) const
 {
-    const QString file = hostPath(path);
     *previous = Previous();
     previous->owner = geteuid();
     previous->group = getegid();
+    // A link is never followed: replacing it would hand the link's target's
+    // mode and owner to the new file and silently cut the link.
+    const int fd = open(QFile::encodeName(hostPath(path)).constData(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return QString();
+        }
+        return errno == ELOOP ? QStringLiteral("%1 is a symbolic link").arg(path)
+                              : systemError(QStringLiteral("examine"), path);
+    }
     struct stat info
     {
     };
-    if (stat(QFile::encodeName(file).constData(), &info) != 0) {
-        return errno == ENOENT ? QString() : systemError(QStringLiteral("examine"), path);
-    }
-    if (!S_ISREG(info.st_mode)) {
+    QFile current;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         return QStringLiteral("%1 is not a regular file").arg(path);
     }
-    QFile current(file);
-    if (!current.open(QIODevice::ReadOnly)) {
+    if (!current.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return QStringLiteral("cannot read %1").arg(path);
+    }
+    previous->content = current.readAll();
+    if (current.error() != QFileDevice::NoError) {
         return QStringLiteral("cannot read %1").arg(path);
     }
     previous->exists = true;
-    previous->content = current.readAll();
     previous->mode = info.st_mode & 07777;
     previous->owner = info.st_uid;
     previous->group = info.st_gid;
@@ -137,8 +176,9 @@ QString ConfigFileStore::backup(const QString& path, const Previous& previous) c
         return QString();
     }
     const QString directory = backupDirectory();
-    if (!QDir().mkpath(directory) || chmod(QFile::encodeName(directory).constData(), 0700) != 0) {
-        return systemError(QStringLiteral("create"), directory);
+    const QString error = makePrivateDirectory(directory);
+    if (!error.isEmpty()) {
+        return error;
     }
     QString flat = path.mid(1);
     flat.replace(QLatin1Char('/'), QLatin1Char('_'));
@@ -155,8 +195,8 @@ QString ConfigFileStore::backup(const QString& path, const Previous& previous) c
     privateCopy.mode = 0600;
     const QString backupPath = (base + QLatin1Char('1')).mid(root.size());
     QString temporary;
-    const QString error = writeTemporary(backupPath, previous.content, privateCopy, &temporary);
-    return error.isEmpty() ? commit(temporary, backupPath) : error;
+    const QString written = writeTemporary(backupPath, previous.content, privateCopy, &temporary);
+    return written.isEmpty() ? commit(temporary, backupPath) : written;
 }
 
 QString ConfigFileStore::restore(const QString& path, const Previous& previous) const

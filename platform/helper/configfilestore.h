@@ -27,6 +27,7 @@ public:
     explicit ConfigFileStore(const QString& root);
 
     // Every operation answers an empty string or the reason it failed.
+    // A target that is a symbolic link or not a regular file is refused.
     QString readPrevious(const QString& path, Previous* previous) const;
     // Writes content to a new file beside path, with the previous file's mode
     // and owner, flushed to disk; its name is stored in temporary.
