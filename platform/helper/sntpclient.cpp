@@ -38,6 +38,7 @@ SntpClient::SntpClient(const SystemClock& clock, quint16 port, int waitMs, QObje
     deadline.setInterval(waitMs);
     connect(&deadline, &QTimer::timeout, this, [this] {
         finish(lookupId >= 0 ? QStringLiteral("cannot resolve %1").arg(host)
+               : unmatched   ? verdictText(SntpPacket::Verdict::NotOurRequest, host)
                              : QStringLiteral("no answer from %1").arg(host));
     });
 }
@@ -80,11 +81,11 @@ void SntpClient::send()
             continue;
         }
         connect(socket, &QUdpSocket::readyRead, this, &SntpClient::readAnswer);
-        // Random low bits make the originate timestamp hard to guess for a forger.
-        originate = (SntpPacket::fromUnixNs(clock.nowNs()) & ~quint64(0xfff)) |
-                    (QRandomGenerator::system()->generate() & 0xfff);
-        if (socket->writeDatagram(SntpPacket::request(originate), server, port) ==
-            SntpPacket::Size) {
+        // A random transmit timestamp: a forger must guess all 64 bits, and
+        // our clock is not shown to the network. The send time stays here.
+        cookie = QRandomGenerator::system()->generate64();
+        sent = SntpPacket::fromUnixNs(clock.nowNs());
+        if (socket->writeDatagram(SntpPacket::request(cookie), server, port) == SntpPacket::Size) {
             return;
         }
     }
@@ -100,7 +101,13 @@ void SntpClient::readAnswer()
             continue;
         }
         const SntpPacket::Result result =
-            SntpPacket::parse(datagram.data(), originate, destination);
+            SntpPacket::parse(datagram.data(), cookie, sent, destination);
+        // An answer to another request (stale or forged) must not end the
+        // wait: the true answer may still come.
+        if (result.verdict == SntpPacket::Verdict::NotOurRequest) {
+            unmatched = true;
+            continue;
+        }
         finish(verdictText(result.verdict, host), result.offsetNs);
         return;
     }

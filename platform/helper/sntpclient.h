@@ -12,7 +12,7 @@ class QUdpSocket;
 class SystemClock;
 
 // One SNTP query: resolves the host without blocking, sends one request and
-// judges the first answer, all within a bounded total wait.
+// judges the first answer to it, all within a bounded total wait.
 class SntpClient : public QObject
 {
     Q_OBJECT
@@ -44,5 +44,7 @@ private:
     QList<QHostAddress> addresses;
     QHostAddress server;
     QUdpSocket* socket = nullptr;
-    quint64 originate = 0;
+    quint64 cookie = 0; // our transmit timestamp, echoed by the server
+    quint64 sent = 0;   // local time the request left
+    bool unmatched = false;
 };

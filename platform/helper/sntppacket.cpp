@@ -35,7 +35,7 @@ QByteArray SntpPacket::request(quint64 transmit)
     return packet;
 }
 
-SntpPacket::Result SntpPacket::parse(const QByteArray& reply, quint64 originate,
+SntpPacket::Result SntpPacket::parse(const QByteArray& reply, quint64 cookie, quint64 sent,
                                      quint64 destination)
 {
     Result result;
@@ -54,7 +54,7 @@ SntpPacket::Result SntpPacket::parse(const QByteArray& reply, quint64 originate,
         result.verdict = Verdict::NotSynchronised;
         return result;
     }
-    if (readTimestamp(reply, 24) != originate) {
+    if (readTimestamp(reply, 24) != cookie) {
         result.verdict = Verdict::NotOurRequest;
         return result;
     }
@@ -64,14 +64,14 @@ SntpPacket::Result SntpPacket::parse(const QByteArray& reply, quint64 originate,
         return result;
     }
     // The server's own processing time must fit inside our round trip.
-    const qint64 roundTrip = static_cast<qint64>(destination - originate);
+    const qint64 roundTrip = static_cast<qint64>(destination - sent);
     const qint64 serverTime = static_cast<qint64>(transmit - receive);
     if (serverTime < 0 || roundTrip < serverTime) {
         result.verdict = Verdict::Inconsistent;
         return result;
     }
     // Halve each difference before adding so that two large ones cannot overflow.
-    const qint64 there = static_cast<qint64>(receive - originate);
+    const qint64 there = static_cast<qint64>(receive - sent);
     const qint64 back = static_cast<qint64>(transmit - destination);
     result.verdict = Verdict::Ok;
     result.offsetNs = fixedToNs(there / 2 + back / 2);

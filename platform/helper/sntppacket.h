@@ -29,8 +29,14 @@ public:
     // A client request (version 4, mode 3) carrying transmit as its transmit timestamp.
     static QByteArray request(quint64 transmit);
 
-    // Judges a reply to the request sent at originate and received at destination.
-    static Result parse(const QByteArray& reply, quint64 originate, quint64 destination);
+    // Judges a reply to the request that carried cookie as its transmit
+    // timestamp, sent at local time sent and answered at destination.
+    static Result parse(const QByteArray& reply, quint64 cookie, quint64 sent, quint64 destination);
+    // The same for a request that carried its send time as its transmit timestamp.
+    static Result parse(const QByteArray& reply, quint64 originate, quint64 destination)
+    {
+        return parse(reply, originate, originate, destination);
+    }
 
     static quint64 fromUnixNs(qint64 unixNs);
 };

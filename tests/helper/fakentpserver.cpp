@@ -16,9 +16,9 @@ void putTimestamp(QByteArray& packet, int at, quint64 value)
 
 } // namespace
 
-FakeNtpServer::FakeNtpServer(QObject* parent) : QObject(parent)
+FakeNtpServer::FakeNtpServer(const QHostAddress& address, QObject* parent) : QObject(parent)
 {
-    socket.bind(QHostAddress::LocalHost, 0);
+    socket.bind(address, 0);
     connect(&socket, &QUdpSocket::readyRead, this, &FakeNtpServer::answer);
 }
 
@@ -37,13 +37,18 @@ void FakeNtpServer::answer()
         const int mode = fault == Fault::ClientMode ? 3 : 4;
         reply[0] = static_cast<char>((leap << 6) | (4 << 3) | mode);
         reply[1] = static_cast<char>(fault == Fault::StratumZero ? 0 : 2);
-        QByteArray originate = request.data().mid(40, 8);
-        if (fault == Fault::WrongOriginate) {
-            originate[7] = static_cast<char>(originate.at(7) ^ 1);
-        }
-        reply.replace(24, 8, originate);
+        const QByteArray originate = request.data().mid(40, 8);
+        QByteArray wrong = originate;
+        wrong[7] = static_cast<char>(wrong.at(7) ^ 1);
         putTimestamp(reply, 32, now);
         putTimestamp(reply, 40, now);
-        socket.writeDatagram(reply, request.senderAddress(), request.senderPort());
+        if (fault == Fault::WrongOriginate || fault == Fault::ForgedFirst) {
+            socket.writeDatagram(reply.replace(24, 8, wrong), request.senderAddress(),
+                                 request.senderPort());
+        }
+        if (fault != Fault::WrongOriginate) {
+            socket.writeDatagram(reply.replace(24, 8, originate), request.senderAddress(),
+                                 request.senderPort());
+        }
     }
 }

@@ -3,17 +3,28 @@
 #include <QObject>
 #include <QUdpSocket>
 
-// A one-socket SNTP server on 127.0.0.1 for tests. It answers each request
-// with its own clock ahead of ours by offsetNs, spoiled as a test asks.
+// A one-socket SNTP server on a loopback address for tests. It answers each
+// request with its own clock ahead of ours by offsetNs, spoiled as a test asks.
 class FakeNtpServer : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Fault { None, ClientMode, StratumZero, LeapAlarm, WrongOriginate, Silent };
+    // ForgedFirst: a reply with a wrong originate comes before the true one.
+    enum class Fault {
+        None,
+        ClientMode,
+        StratumZero,
+        LeapAlarm,
+        WrongOriginate,
+        ForgedFirst,
+        Silent
+    };
 
-    explicit FakeNtpServer(QObject* parent = nullptr);
+    explicit FakeNtpServer(const QHostAddress& address = QHostAddress::LocalHost,
+                           QObject* parent = nullptr);
 
+    bool isListening() const { return socket.state() == QAbstractSocket::BoundState; }
     quint16 port() const { return socket.localPort(); }
     void setOffsetNs(qint64 offset) { offsetNs = offset; }
     void setFault(Fault value) { fault = value; }

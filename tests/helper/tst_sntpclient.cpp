@@ -33,6 +33,8 @@ void TestSntpClient::answers_data()
     QTest::newRow("forged answer accepted")
         << "127.0.0.1" << Fault::WrongOriginate
         << "127.0.0.1 sent an answer that does not match the request";
+    QTest::newRow("forged answer ends the wait") << "127.0.0.1" << Fault::ForgedFirst << QString();
+    QTest::newRow("IPv6 server unreachable") << "::1" << Fault::None << QString();
     QTest::newRow("silence waits forever")
         << "127.0.0.1" << Fault::Silent << "no answer from 127.0.0.1";
     QTest::newRow("unknown name not reported")
@@ -47,7 +49,11 @@ void TestSntpClient::answers()
 
     constexpr qint64 Offset = 2500000000LL + 123456789LL;
     constexpr int WaitMs = 1500;
-    FakeNtpServer server;
+    const QHostAddress literal(host);
+    FakeNtpServer server(literal.isNull() ? QHostAddress(QHostAddress::LocalHost) : literal);
+    if (!server.isListening()) {
+        QSKIP("no loopback address of this family");
+    }
     server.setOffsetNs(Offset);
     server.setFault(fault);
     const RealClock clock;

@@ -34,6 +34,7 @@ private slots:
     void request();
     void parse_data();
     void parse();
+    void randomCookieIsNotTheSendTime();
     void fromUnixNs();
 };
 
@@ -116,6 +117,22 @@ void TestSntpPacket::parse()
         QVERIFY(qAbs(result.offsetNs - offsetNs) <= 1);
         QVERIFY(qAbs(result.delayNs - delayNs) <= 1);
     }
+}
+
+void TestSntpPacket::randomCookieIsNotTheSendTime()
+{
+    const quint64 cookie = 0x0123456789abcdefULL;
+    const quint64 t1 = Base;
+    const quint64 t2 = t1 + 10 * Second;
+    const quint64 t4 = t1 + Second / 2;
+    // The offset is reckoned from the send time, never from the cookie.
+    SntpPacket::Result result = SntpPacket::parse(reply(0, 4, 2, cookie, t2, t2), cookie, t1, t4);
+    QCOMPARE(result.verdict, SntpPacket::Verdict::Ok);
+    QVERIFY(qAbs(result.offsetNs - 9750000000LL) <= 1);
+    QVERIFY(qAbs(result.delayNs - 500000000LL) <= 1);
+    // An echo of the send time is not an echo of the cookie.
+    result = SntpPacket::parse(reply(0, 4, 2, t1, t2, t2), cookie, t1, t4);
+    QCOMPARE(result.verdict, SntpPacket::Verdict::NotOurRequest);
 }
 
 void TestSntpPacket::fromUnixNs()
