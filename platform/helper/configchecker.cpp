@@ -4,9 +4,12 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 constexpr int MaxComplaintLength = 300;
+constexpr int MaxErrorBytes = 16 * 1024;
 
 // The daemon's complaint: its "Fatal error" line, else its first line.
 QString complaintOf(const QByteArray& errors, const QString& candidate, const QString& target)
@@ -59,6 +62,12 @@ void ConfigChecker::check(const QString& unit, const QString& candidate, const Q
     process->setProcessEnvironment(environment);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
+    // Only the start of the complaint is kept, however much the daemon writes.
+    auto errors = std::make_shared<QByteArray>();
+    connect(process, &QProcess::readyReadStandardError, process, [process, errors] {
+        const QByteArray chunk = process->readAllStandardError();
+        errors->append(chunk.left(MaxErrorBytes - errors->size()));
+    });
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, process, &QProcess::kill);
@@ -69,21 +78,23 @@ void ConfigChecker::check(const QString& unit, const QString& candidate, const Q
                     done(QStringLiteral("the configuration check of %1 could not run").arg(unit));
                 }
             });
-    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [process, limit, unit, candidate, target, done](int code, QProcess::ExitStatus status) {
-                process->deleteLater();
-                if (status == QProcess::NormalExit && code == 0) {
-                    done(QString());
-                } else if (status == QProcess::CrashExit && !limit->isActive()) {
-                    done(QStringLiteral("the configuration check of %1 took too long").arg(unit));
-                } else {
-                    const QString complaint =
-                        complaintOf(process->readAllStandardError(), candidate, target);
-                    done(complaint.isEmpty()
-                             ? QStringLiteral("%1 rejected the configuration").arg(unit)
-                             : complaint);
-                }
-            });
+    connect(
+        process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+        [process, limit, errors, unit, candidate, target, done](int code,
+                                                                QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (status == QProcess::NormalExit && code == 0) {
+                done(QString());
+            } else if (status == QProcess::CrashExit && !limit->isActive()) {
+                done(QStringLiteral("the configuration check of %1 took too long").arg(unit));
+            } else {
+                const QString complaint =
+                    complaintOf(errors->append(process->readAllStandardError()).left(MaxErrorBytes),
+                                candidate, target);
+                done(complaint.isEmpty() ? QStringLiteral("%1 rejected the configuration").arg(unit)
+                                         : complaint);
+            }
+        });
     process->start(program, arguments);
     limit->start(TimeLimitMs);
 }
