@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -152,6 +153,8 @@ void TestNtpServSettDialog::form()
         QCOMPARE(label->text(), text);
 
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Settings of server"));
+    QCOMPARE(dialog->layout()->sizeConstraint(), QLayout::SetFixedSize);
+    QCOMPARE(field<QGroupBox>("mainGB")->minimumWidth(), 320);
     auto* type = field<QComboBox>("typeCB");
     QCOMPARE(type->count(), 2);
     QCOMPARE(type->itemText(0), QStringLiteral("Server"));

@@ -1,6 +1,8 @@
 #include "abstractserviceclass.h"
 #include "customlistwidget.h"
 #include "notimplwidget.h"
+#include "ntpmainsettdialog.h"
+#include "ntpservsettdialog.h"
 #include "ntpwidget.h"
 
 #include <QMetaMethod>
@@ -66,6 +68,10 @@ void TestAbstractServiceClass::metaObjectOrder_data()
     QTest::newRow("ntpd editor") << &NtpWidget::staticMetaObject
                                  << QStringList{"openMainSettings()", "openServerSettings()",
                                                 "createServerSettings()"};
+    QTest::newRow("ntpd server dialog")
+        << &NtpServSettDialog::staticMetaObject << QStringList{"showExtendedSettings(int)"};
+    QTest::newRow("ntpd main settings dialog")
+        << &NtpMainSettDialog::staticMetaObject << QStringList{"selectDriftFile()"};
 }
 
 void TestAbstractServiceClass::metaObjectOrder()

@@ -41,6 +41,11 @@ void TestBlankWidget::blankWidgetForm()
              QStringLiteral("There were no running services of constant time synchronization "
                             "found.\nUse the \"Time synchronization\" utility to configure, then "
                             "restart this app."));
+    QCOMPARE(label->alignment(), Qt::AlignCenter);
+    QCOMPARE(label->textFormat(), Qt::AutoText);
+    QVERIFY(!label->wordWrap());
+    QVERIFY(!label->hasScaledContents());
+    QCOMPARE(widget.size(), QSize(678, 544));
     auto* button = widget.findChild<QPushButton*>(QStringLiteral("startButton"));
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("Start utility"));
