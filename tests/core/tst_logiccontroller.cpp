@@ -1,6 +1,7 @@
 #include "blankwidget.h"
-#include "fakehelper.h"
 #include "fakesystem.h"
+#include "helperdouble.h"
+#include "helperinterface.h"
 #include "logiccontrollertestaccess.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ class TestLogicController : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeHelper> helper;
+    std::unique_ptr<HelperDouble> helper;
 
     // Stub editors at the given indices of a controller that found nothing.
     static QList<StubEditor*> addStubs(LogicController& c, const QList<PackageIndex>& indices)
@@ -55,18 +56,17 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("vorn-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_logiccontroller"));
         QSettings().clear();
-        helper = std::make_unique<FakeHelper>();
-        QVERIFY(helper->registered());
+        helper = std::make_unique<HelperDouble>();
+        QVERIFY(helper->start());
     }
 
-    void init()
+    void init() { helper->reset(); }
+
+    void cleanupTestCase()
     {
-        helper->calls.clear();
-        helper->contents.clear();
-        helper->failWith.clear();
+        helper.reset();
+        QSettings().clear();
     }
-
-    void cleanupTestCase() { QSettings().clear(); }
 
     void libsystemdVersionChoosesWording_data()
     {
@@ -342,6 +342,48 @@ private slots:
             QCOMPARE(line, line.trimmed());
     }
 
+    void startResultReport_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty parts dropped")
+            << QByteArray("\xe2\x97\x8f ntp.service\n   Loaded: loaded  \n"
+                          "     Active: inactive (dead)\n\n\tDocs: man:ntpd(8)\n")
+            << QString::fromUtf8(
+                   "\xe2\x97\x8f ntp.service\nLoaded: loaded\n\nDocs: man:ntpd(8)\n\n");
+        QTest::newRow("only the first inactive line dropped")
+            << QByteArray("a\ninactive b\n c inactive\nd") << QStringLiteral("a\nd\n");
+        QTest::newRow("failed unit explained")
+            << QByteArray("   Active: failed (Result: exit-code)\n") << QString();
+        QTest::newRow("match made case-insensitive")
+            << QByteArray("   Active: Inactive (dead)\n") << QString();
+        QTest::newRow("empty report explained") << QByteArray() << QString();
+    }
+
+    void startResultReport()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QString, expected);
+        FakeSystem sys;
+        // A status tool of the test's own, ahead of the fake system's.
+        const QString reportFile = sys.filePath(QStringLiteral("report"));
+        const QString tool = sys.filePath(QStringLiteral("bin/systemctl"));
+        QVERIFY(QDir().mkpath(QFileInfo(tool).path()));
+        QFile out(reportFile);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(report) == report.size());
+        out.close();
+        QFile script(tool);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncat '" + QFile::encodeName(reportFile) + "'\nexit 3\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        qputenv("PATH",
+                QFile::encodeName(sys.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH"));
+        LogicController controller(false);
+        A::setSelectedService(controller, Ntp);
+        QCOMPARE(controller.getStartResult(), expected);
+    }
+
     void helperSignalsAreRelayed()
     {
         FakeSystem sys;
@@ -353,10 +395,11 @@ private slots:
 
         controller.syncNow(QStringLiteral("ntp.example.org"));
         QVERIFY(ok.wait());
-        helper->failWith = QStringLiteral("no answer from ntp.example.org");
+        const QString noAnswer = QStringLiteral("no answer from ntp.example.org");
+        helper->refuseWith(QLatin1String(VornAdmin::Helper::ErrorFailed), noAnswer);
         controller.syncNow(QStringLiteral("ntp.example.org"));
         QVERIFY(error.wait());
-        QCOMPARE(error.first().first().toString(), helper->failWith);
+        QCOMPARE(error.first().first().toString(), noAnswer);
 
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("c"));
@@ -365,7 +408,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("server a\n");
             file.close();
-            helper->failWith = i ? QStringLiteral("denied") : QString();
+            if (i == 0)
+                helper->reset();
+            else
+                helper->refuseWith(QLatin1String(VornAdmin::Helper::ErrorFailed),
+                                   QStringLiteral("denied"));
             A::dbusService(controller)
                 .moveAndRestart(source, QStringLiteral("/etc/ntp.conf"), QStringLiteral("ntp"));
             QSignalSpy& spy = i ? writeError : written;
@@ -384,7 +431,7 @@ private slots:
         QSignalSpy ok(&controller, &LogicController::syncOK);
         controller.saveAddrAndSyncNow(QStringLiteral("kept.example.org"));
         QTest::qWait(50);
-        QVERIFY(helper->calls.isEmpty());
+        QVERIFY(helper->calls().isEmpty());
         QCOMPARE(ok.count(), 0);
         LogicController later(false);
         QCOMPARE(A::lastSyncServer(later), QStringLiteral("kept.example.org"));
@@ -393,7 +440,7 @@ private slots:
         QSignalSpy onlineOk(&online, &LogicController::syncOK);
         online.saveAddrAndSyncNow(QStringLiteral("now.example.org"));
         QVERIFY(onlineOk.wait());
-        QCOMPARE(helper->calls, QStringList{"SyncClock now.example.org"});
+        QCOMPARE(helper->calls(), QStringList{"SyncClock now.example.org"});
     }
 
     void unitCommandsReachTheHelper()
@@ -406,7 +453,7 @@ private slots:
         controller.restartServiceByDbus(unit);
         controller.enableServiceByDbus(unit);
         controller.disableServiceByDbus(unit);
-        QCOMPARE(helper->calls,
+        QCOMPARE(helper->calls(),
                  (QStringList{"StartUnit chrony", "StopUnit chrony", "RestartUnit chrony",
                               "EnableUnit chrony", "DisableUnit chrony"}));
     }
@@ -456,10 +503,11 @@ private slots:
 
         controller.applyConfig();
         QTRY_COMPARE(written.count(), 2);
-        QCOMPARE(helper->calls, (QStringList{"InstallConfig ntp /etc/ntp.conf",
-                                             "InstallConfig chrony /etc/chrony/chrony.conf"}));
-        QCOMPARE(helper->contents.first(),
-                 QStringLiteral("server a iburst \ndriftfile /var/lib/ntp/ntp.drift \n\n"));
+        QCOMPARE(helper->calls(), (QStringList{"InstallConfig ntp /etc/ntp.conf",
+                                               "InstallConfig chrony /etc/chrony/chrony.conf"}));
+        QCOMPARE(
+            helper->contents(),
+            (QStringList{"server a iburst \ndriftfile /var/lib/ntp/ntp.drift \n\n", "pool b \n"}));
         // Each temporary file is gone once the helper answered.
         QTRY_VERIFY(QDir(dir.path()).isEmpty());
 
@@ -530,7 +578,7 @@ private slots:
         QCOMPARE(writeError.count(), 1);
         QTest::qWait(50);
         QCOMPARE(writeError.count(), 1);
-        QVERIFY(helper->calls.isEmpty());
+        QVERIFY(helper->calls().isEmpty());
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
@@ -557,7 +605,7 @@ private slots:
         controller.moveAndRestartActive(QString(), controller.getCurrentConfTarget());
         controller.moveAndRestartActive(source, controller.getCurrentConfTarget());
         QVERIFY(written.wait());
-        QCOMPARE(helper->calls, QStringList{"InstallConfig chrony /etc/chrony/chrony.conf"});
+        QCOMPARE(helper->calls(), QStringList{"InstallConfig chrony /etc/chrony/chrony.conf"});
 
         A::setActiveService(controller, NoPackage);
         QCOMPARE(controller.getCurrentConfTarget(), QString());

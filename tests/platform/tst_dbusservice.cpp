@@ -111,9 +111,10 @@ void TestDbusService::installAnswer()
     QTRY_COMPARE(ok.count() + failed.count(), 1);
     QCOMPARE(ok.count(), written ? 1 : 0);
     QVERIFY(!QFile::exists(source));
-    if (helperPresent)
-        QCOMPARE(helper.calls(), QStringList{"InstallConfig chrony /etc/chrony/chrony.conf " +
-                                             QString::fromUtf8(content)});
+    if (helperPresent) {
+        QCOMPARE(helper.calls(), QStringList{"InstallConfig chrony /etc/chrony/chrony.conf"});
+        QCOMPARE(helper.contents(), QStringList{QString::fromUtf8(content)});
+    }
 }
 
 void TestDbusService::unsendableConfigIsRefusedLocally_data()
@@ -143,6 +144,7 @@ void TestDbusService::unsendableConfigIsRefusedLocally()
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(ok.count(), 0);
     QVERIFY(helper.calls().isEmpty());
+    QVERIFY(helper.contents().isEmpty());
     QCOMPARE(QFile::exists(source), exists);
 }
 

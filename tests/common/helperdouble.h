@@ -7,8 +7,9 @@
 #include <QStringList>
 #include <QThread>
 
-// Stands in for the privileged helper on the test's bus. It answers from a
-// thread of its own, so that the client's blocking calls get their reply.
+// Stands in for the privileged helper on the test's bus, recording every
+// request instead of acting. It answers from a connection and a thread of its
+// own, so that a client's blocking calls get their reply.
 class HelperDouble : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -18,12 +19,19 @@ public:
     HelperDouble();
     ~HelperDouble() override;
 
+    // Takes the helper's name on the bus; false when it could not.
     bool start();
 
     // Every request is refused with this error while it is set.
     void refuseWith(const QString& name, const QString& message);
-    // "Method arg1 arg2 ...", oldest first.
+    // Forgets what was received and answers every request again.
+    void reset();
+
+    // "Method arg1 arg2 ...", oldest first; a configuration's content is kept
+    // apart, in contents().
     QStringList calls() const;
+    // The content of every InstallConfig, oldest first.
+    QStringList contents() const;
 
 public slots:
     void StartUnit(const QString& unit);
@@ -35,12 +43,13 @@ public slots:
     void SyncClock(const QString& server);
 
 private:
-    void record(const QStringList& call);
+    void record(const QStringList& call, const QString* content = nullptr);
 
     QThread thread;
     QDBusConnection bus;
     mutable QMutex mutex;
     QStringList received;
+    QStringList installed;
     QString errorName;
     QString errorMessage;
 };

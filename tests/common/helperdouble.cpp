@@ -6,9 +6,12 @@
 
 using namespace VornAdmin;
 
+namespace {
+const QString connectionName = QStringLiteral("helper-double");
+} // namespace
+
 HelperDouble::HelperDouble()
-    : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                        QStringLiteral("helper-double")))
+    : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName))
 {
 }
 
@@ -18,7 +21,7 @@ HelperDouble::~HelperDouble()
     bus.unregisterObject(QLatin1String(Helper::ObjectPath));
     thread.quit();
     thread.wait();
-    QDBusConnection::disconnectFromBus(QStringLiteral("helper-double"));
+    QDBusConnection::disconnectFromBus(connectionName);
 }
 
 bool HelperDouble::start()
@@ -37,10 +40,25 @@ void HelperDouble::refuseWith(const QString& name, const QString& message)
     errorMessage = message;
 }
 
+void HelperDouble::reset()
+{
+    QMutexLocker lock(&mutex);
+    received.clear();
+    installed.clear();
+    errorName.clear();
+    errorMessage.clear();
+}
+
 QStringList HelperDouble::calls() const
 {
     QMutexLocker lock(&mutex);
     return received;
+}
+
+QStringList HelperDouble::contents() const
+{
+    QMutexLocker lock(&mutex);
+    return installed;
 }
 
 void HelperDouble::StartUnit(const QString& unit)
@@ -70,7 +88,7 @@ void HelperDouble::DisableUnit(const QString& unit)
 
 void HelperDouble::InstallConfig(const QString& unit, const QString& target, const QString& content)
 {
-    record({Helper::InstallConfig, unit, target, content});
+    record({Helper::InstallConfig, unit, target}, &content);
 }
 
 void HelperDouble::SyncClock(const QString& server)
@@ -78,10 +96,12 @@ void HelperDouble::SyncClock(const QString& server)
     record({Helper::SyncClock, server});
 }
 
-void HelperDouble::record(const QStringList& call)
+void HelperDouble::record(const QStringList& call, const QString* content)
 {
     QMutexLocker lock(&mutex);
     received << call.join(QLatin1Char(' '));
+    if (content)
+        installed << *content;
     if (!errorName.isEmpty())
         sendErrorReply(errorName, errorMessage);
 }
