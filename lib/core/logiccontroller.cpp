@@ -14,10 +14,7 @@
 #include <packagemanager.h>
 #include <systemdservice.h>
 
-#include <QSettings>
-
 namespace {
-const QString lastSyncServerKey = QStringLiteral("lastSyncServer");
 const QLatin1String inactiveWord("inactive");
 } // namespace
 
@@ -106,12 +103,6 @@ AbstractDataClass* LogicController::createDataClassByPackageIndex(PackageIndex i
         return nullptr;
     }
     return nullptr;
-}
-
-void LogicController::loadSettings()
-{
-    QSettings settings;
-    lastSyncServer = settings.value(lastSyncServerKey).toString();
 }
 
 void LogicController::setMainWindowId(unsigned long long id)

@@ -4,6 +4,10 @@
 
 #include <QSettings>
 
+namespace {
+const QString lastSyncServerKey = QStringLiteral("lastSyncServer");
+} // namespace
+
 void LogicController::startServiceByDbus(const QString& service)
 {
     dbusService.startService(service);
@@ -29,6 +33,12 @@ void LogicController::disableServiceByDbus(const QString& service)
     dbusService.disableService(service);
 }
 
+void LogicController::loadSettings()
+{
+    QSettings settings;
+    lastSyncServer = settings.value(lastSyncServerKey).toString();
+}
+
 void LogicController::syncNow(const QString& server)
 {
     if (networkAllowed)
@@ -39,7 +49,7 @@ void LogicController::saveAddrAndSyncNow(const QString& server)
 {
     lastSyncServer = server;
     QSettings settings;
-    settings.setValue(QStringLiteral("lastSyncServer"), lastSyncServer);
+    settings.setValue(lastSyncServerKey, lastSyncServer);
     syncNow(lastSyncServer);
 }
 
