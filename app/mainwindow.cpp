@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -265,8 +266,26 @@ bool MainWindow::resolveUnsavedChanges()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        controller->applyConfig();
+        applyConfigAndWait();
     return true;
+}
+
+void MainWindow::applyConfigAndWait()
+{
+    // The helper answers a save later, maybe after polkit asked for a
+    // password. Closing before that answer would drop the save with the
+    // program, and reloading would read the file as it was before it.
+    QEventLoop loop;
+    bool answered = false;
+    const auto finish = [&loop, &answered]() {
+        answered = true;
+        loop.quit();
+    };
+    connect(controller, &LogicController::confWrited, &loop, finish);
+    connect(controller, &LogicController::confWriteError, &loop, finish);
+    controller->applyConfig();
+    if (!answered)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Actions.

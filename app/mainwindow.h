@@ -54,6 +54,8 @@ private:
     void reloadConfiguration();
     // Asks whether to save unsaved edits and saves on Yes; false on Cancel.
     bool resolveUnsavedChanges();
+    // Saves and returns once the outcome of the save has arrived.
+    void applyConfigAndWait();
 
     void updateStartStopAction(int state);
     void updateEnableDisableAction(int enabling);

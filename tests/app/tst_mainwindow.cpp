@@ -1,6 +1,7 @@
 #include "choosepackdialog.h"
 #include "mainwindow.h"
 #include "syncnowdialog.h"
+#include "ui_mainwindow.h"
 
 #include <abstractserviceclass.h>
 #include <fakesystem.h>
@@ -17,6 +18,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +27,7 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <functional>
@@ -41,6 +45,7 @@ struct SeenBox
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    bool hasDefault = false;
     QWidget* parent = nullptr;
 };
 
@@ -61,6 +66,7 @@ std::shared_ptr<SeenBox> answerBox(QMessageBox::StandardButton answer,
         box->title = messageBox->windowTitle();
         box->text = messageBox->text();
         box->buttons = messageBox->standardButtons();
+        box->hasDefault = messageBox->defaultButton() != nullptr;
         box->parent = messageBox->parentWidget();
         if (answer == QMessageBox::NoButton)
             QTest::keyClick(messageBox, Qt::Key_Escape);
@@ -112,6 +118,16 @@ private:
         auto window = std::make_unique<MainWindow>(networkAllowed);
         window->show();
         return window;
+    }
+
+    // The window on a fake system with only ntp installed; null when the fake
+    // systemd did not start.
+    static std::unique_ptr<MainWindow>
+    windowOnNtp(FakeSystem& sys, FakeSystem::Activity activity,
+                FakeSystem::Enabling enabling = FakeSystem::Enabled, bool networkAllowed = true)
+    {
+        addNtp(sys, activity, enabling);
+        return sys.startSystemd() ? showWindow(networkAllowed) : nullptr;
     }
 
     static QAction* action(MainWindow& window, const char* name)
@@ -180,14 +196,122 @@ private slots:
         index.write("[Icon Theme]\nName=vorntest\nDirectories=16x16/status\n\n"
                     "[16x16/status]\nSize=16\nType=Fixed\n");
         index.close();
-        for (const char* name : {"media-playback-stop", "media-playback-start", "dialog-warning",
-                                 "dialog-ok-apply", "dialog-cancel", "timer"})
+        for (const char* name :
+             {"media-playback-stop", "media-playback-start", "dialog-warning", "dialog-ok-apply",
+              "dialog-cancel", "timer", "document-save", "application-exit", "view-refresh",
+              "stopwatch", "tools", "vez-service-restart", "list-add", "list-remove"})
             writeIcon(name);
         QIcon::setThemeSearchPaths({icons.path()});
         QIcon::setThemeName("vorntest");
     }
 
     void init() { QSettings().clear(); }
+
+    void formActions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip"); // empty: none of its own
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("enabled");
+
+        QTest::newRow("save") << "saveAction"
+                              << "&Save changes"
+                              << "Save changes"
+                              << "document-save" << false;
+        QTest::newRow("exit") << "exitAction"
+                              << "&Exit" << QString() << "application-exit" << true;
+        QTest::newRow("help") << "helpAction"
+                              << "Show &help" << QString() << QString() << true;
+        QTest::newRow("reload") << "reloadAction"
+                                << "&Reload configuration"
+                                << "Reload configuration from system"
+                                << "view-refresh" << true;
+        QTest::newRow("sync now") << "syncNowAction"
+                                  << "Sync &time now" << QString() << "stopwatch" << true;
+        QTest::newRow("service settings") << "serviceSettAction"
+                                          << "Ser&vice settings"
+                                          << "Open service settings"
+                                          << "tools" << true;
+        QTest::newRow("start/stop")
+            << "startStopServiceAction"
+            << "St&op service" << QString() << "media-playback-stop" << true;
+        QTest::newRow("restart") << "restartServiceAction"
+                                 << "Rest&art service"
+                                 << "Restart service"
+                                 << "vez-service-restart" << true;
+        QTest::newRow("enable/disable, tooltip with a trailing blank")
+            << "enDisServiceAction"
+            << "D&isable service"
+            << "The service starts \nat system startup. \nPress if you want to change this. "
+            << "dialog-cancel" << true;
+        QTest::newRow("add") << "addNewServiceAction"
+                             << "&Add service"
+                             << "Install new service package"
+                             << "list-add" << true;
+        QTest::newRow("delete") << "deleteServiceAction"
+                                << "&Delete service"
+                                << "Uninstall service package"
+                                << "list-remove" << true;
+    }
+
+    void formActions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, icon);
+        QFETCH(bool, enabled);
+
+        // The form alone, without a controller changing what it set.
+        QMainWindow window;
+        Ui::AppSkeleton form;
+        form.setupUi(&window);
+        const auto* formAction = window.findChild<QAction*>(name);
+        QVERIFY(formAction);
+        QCOMPARE(formAction->text(), text);
+        // Without a tooltip of its own an action shows its text.
+        QCOMPARE(formAction->toolTip(), toolTip.isEmpty() ? QString(text).remove('&') : toolTip);
+        QCOMPARE(formAction->icon().name(), icon);
+        QCOMPARE(formAction->isEnabled(), enabled);
+        QCOMPARE(formAction->shortcut(),
+                 name == "helpAction" ? QKeySequence(Qt::Key_F1) : QKeySequence());
+    }
+
+    void formMenusAndToolBar()
+    {
+        QMainWindow window;
+        Ui::AppSkeleton form;
+        form.setupUi(&window);
+        auto names = [](const QWidget* widget) {
+            QStringList list;
+            for (const QAction* entry : widget->actions())
+                list << (entry->isSeparator() ? QString("-") : entry->objectName());
+            return list;
+        };
+
+        QStringList menus;
+        for (const QAction* entry : form.menubar->actions())
+            menus << entry->menu()->objectName() + ' ' + entry->text();
+        QCOMPARE(menus,
+                 QStringList({"menuFirst_menu &File", "menuService Service", "menuHelp &Help"}));
+        QCOMPARE(names(form.menuFirst_menu), QStringList({"reloadAction", "saveAction", "-",
+                                                          "syncNowAction", "-", "exitAction"}));
+        QCOMPARE(
+            names(form.menuService),
+            QStringList({"enDisServiceAction", "startStopServiceAction", "restartServiceAction",
+                         "-", "serviceSettAction", "addNewServiceAction", "deleteServiceAction"}));
+        QCOMPARE(names(form.menuHelp), QStringList({"helpAction"}));
+        QCOMPARE(names(form.toolBar), QStringList({"reloadAction", "saveAction", "-",
+                                                   "enDisServiceAction", "startStopServiceAction",
+                                                   "restartServiceAction", "-", "syncNowAction"}));
+        QVERIFY(!form.toolBar->isMovable());
+        QCOMPARE(window.toolBarArea(form.toolBar), Qt::TopToolBarArea);
+        QCOMPARE(window.windowTitle(), QString("Time synchronization"));
+        QCOMPARE(window.size(), QSize(1004, 518));
+        QCOMPARE(window.minimumSize(), QSize(500, 320));
+        QCOMPARE(window.baseSize(), QSize(1064, 600));
+    }
 
     void rowStatusAndActionsFollowState_data()
     {
@@ -361,9 +485,8 @@ private slots:
         QFETCH(bool, enDis);
 
         FakeSystem sys;
-        addNtp(sys, activity);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, activity);
+        QVERIFY(window);
         if (unsaved)
             emit controller(*window)->oneServiceChanged();
 
@@ -384,9 +507,8 @@ private slots:
     void failedStartWarnsWithStatusReport()
     {
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Inactive);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Inactive);
+        QVERIFY(window);
 
         // No helper answers on the test bus: the unit stays inactive.
         auto box = answerBox(QMessageBox::Ok);
@@ -407,9 +529,8 @@ private slots:
     void commandsRefreshRowFromSystem()
     {
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active, FakeSystem::Disabled);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active, FakeSystem::Disabled);
+        QVERIFY(window);
         QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Synchronized));
 
         // Whatever the request did, the row shows what the system says after.
@@ -449,9 +570,8 @@ private slots:
         QFETCH(QString, shown);
 
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
         if (ok)
             emit controller(*window)->syncOK();
         else
@@ -463,9 +583,8 @@ private slots:
     void syncDialogEscapeTouchesNothing()
     {
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
         const QString before = statusText(*window);
 
         bool flagsRight = false;
@@ -491,9 +610,8 @@ private slots:
     void syncDialogSendsTypedAddress()
     {
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
 
         ModalDriver::onNextModal([](QWidget* modal) {
             auto* dialog = qobject_cast<SyncNowDialog*>(modal);
@@ -522,9 +640,8 @@ private slots:
     {
         QFETCH(bool, networkAllowed);
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow(networkAllowed);
+        auto window = windowOnNtp(sys, FakeSystem::Active, FakeSystem::Enabled, networkAllowed);
+        QVERIFY(window);
         QCOMPARE(action(*window, "syncNowAction")->isEnabled(), networkAllowed);
     }
 
@@ -557,20 +674,25 @@ private slots:
         QFETCH(bool, proceeds);
 
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
         editFirstService(*window);
         QVERIFY(action(*window, "saveAction")->isEnabled());
         const QPointer<QWidget> editor = stack(*window)->widget(0);
 
         // Saving goes to the helper, which is not on the test bus: the
-        // failure warning that follows proves the save was asked for.
+        // failure warning that follows proves the save was asked for. Its
+        // answer must come while the window and the edited editor are still
+        // there, or a close would drop the save and a reload read the file
+        // from before it.
         QSignalSpy writeErrors(controller(*window), &LogicController::confWriteError);
         std::shared_ptr<SeenBox> failure;
-        auto question = answerBox(QMessageBox::StandardButton(answer), [&failure, applied]() {
+        bool answeredBeforeLeaving = false;
+        auto question = answerBox(QMessageBox::StandardButton(answer), [&]() {
             if (applied)
-                failure = answerBox(QMessageBox::Ok);
+                failure = answerBox(QMessageBox::Ok, [&]() {
+                    answeredBeforeLeaving = window->isVisible() && !editor.isNull();
+                });
         });
         if (reload)
             action(*window, "reloadAction")->trigger();
@@ -583,10 +705,12 @@ private slots:
             question->text,
             QString("Configuration was changed but not saved. \nDo you want to save changes?"));
         QCOMPARE(question->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QVERIFY(!question->hasDefault);
 
         if (applied) {
-            QTRY_COMPARE(writeErrors.count(), 1);
-            QTRY_VERIFY(failure && failure->seen);
+            QCOMPARE(writeErrors.count(), 1);
+            QVERIFY(failure && failure->seen);
+            QVERIFY(answeredBeforeLeaving);
             QCOMPARE(failure->text, QString("Config save failed due to unexpected errors."));
         } else {
             QTest::qWait(200);
@@ -661,9 +785,8 @@ private slots:
         QFETCH(int, buttons);
 
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
         const QByteArray path = qgetenv("PATH");
         if (!starterFound)
             qputenv("PATH", QFile::encodeName(emptyBin.path()));
@@ -716,9 +839,8 @@ private slots:
         const bool yes = answer == QMessageBox::Yes;
 
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
         QDir(runtime.filePath("vorn-admin-time")).removeRecursively();
 
         std::shared_ptr<SeenBox> reminder;
@@ -732,6 +854,7 @@ private slots:
         QCOMPARE(question->title, QString("Warning!"));
         QCOMPARE(question->text, QString("Do you really want to uninstall ntp service?"));
         QCOMPARE(question->buttons, QMessageBox::Yes | QMessageBox::Cancel);
+        QVERIFY(!question->hasDefault);
         if (yes) {
             QTRY_VERIFY(reminder && reminder->seen);
             QCOMPARE(reminder->title, QString("Warning!"));
@@ -747,9 +870,8 @@ private slots:
     void secondOpeningShowsNewCandidates()
     {
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Active);
-        QVERIFY(sys.startSystemd());
-        auto window = showWindow();
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
 
         auto look = [&window](QStringList& names, bool& groupShown) {
             ModalDriver::onNextModal([&names, &groupShown](QWidget* modal) {
