@@ -73,6 +73,22 @@ private slots:
             QCOMPARE(p.label->text(), names);
     }
 
+    void formTexts()
+    {
+        ChoosePackDialog dialog({{"timemaster", {}}});
+        QCOMPARE(dialog.windowTitle(), QString("Choose a service"));
+        QCOMPARE(dialog.findChild<QLabel*>("label")->text(),
+                 QString("Choose a service to install"));
+        QCOMPARE(dialog.findChild<QLabel*>("label_2")->text(),
+                 QString("The following services will be removed:"));
+        QCOMPARE(dialog.findChild<QGroupBox*>("conflictGB")->title(), QString("Conflict"));
+        QCOMPARE(dialog.findChild<QCheckBox*>("agreeChB")->text(), QString("I agree"));
+        QVERIFY(!dialog.findChild<QComboBox*>("comboBox")->isEditable());
+        QCOMPARE(dialog.findChild<QDialogButtonBox*>("buttonBox")->standardButtons(),
+                 QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(dialog.width(), 346);
+    }
+
     void agreeGatesOk()
     {
         ChoosePackDialog dialog({{"chrony", {"ntp", "openntpd"}}});

@@ -1,6 +1,9 @@
 #include "syncnowdialog.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -16,6 +19,25 @@ private slots:
         QVERIFY(combo->isEditable());
         QCOMPARE(combo->currentIndex(), -1);
         QVERIFY(!dialog.findChild<QPushButton*>("syncButton")->isEnabled());
+    }
+
+    void formTexts()
+    {
+        SyncNowDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Server selection"));
+        QCOMPARE(dialog.size(), QSize(264, 148));
+        const auto* note = dialog.findChild<QLabel*>("label_2");
+        QCOMPARE(note->text(), QString("Synchronizing the system time\n will NOT affect\n the "
+                                       "status of the time sync service."));
+        QCOMPARE(note->alignment(), Qt::AlignCenter);
+        QCOMPARE(dialog.findChild<QComboBox*>("serverSyncNowCombo")->toolTip(),
+                 QString("Choose or enter address"));
+        QCOMPARE(dialog.findChild<QPushButton*>("syncButton")->text(), QString("Synchronize"));
+        const auto* row = dialog.findChild<QHBoxLayout*>("horizontalLayout");
+        QCOMPARE(row->stretch(0), 1);
+        QCOMPARE(row->stretch(1), 3);
+        QCOMPARE(dialog.findChild<QDialogButtonBox*>("buttonBox")->standardButtons(),
+                 QDialogButtonBox::Cancel);
     }
 
     void serversReplaceEntriesAndEnableSync()
