@@ -52,6 +52,7 @@ public:
     static void setTempConfDir(LogicController& c, const QString& dir) { c.tempConfDir = dir; }
     static VornAdmin::DbusService& dbusService(LogicController& c) { return c.dbusService; }
     static QString createConf(const LogicController& c, PackageIndex i) { return c.createConf(i); }
+    static void readConfAndFillWidgets(LogicController& c) { c.readConfAndFillWidgets(); }
 
     // Puts editor in place of index's editor, as a refresh would.
     static void setEditor(LogicController& c, PackageIndex index, AbstractServiceClass* editor)
@@ -95,6 +96,7 @@ public:
         filledWith = conf;
         ++fills;
     }
+    void fillFromSectionedConf(const SectionedConfMap&) override { ++sectionedFills; }
     QStringList getConfLines() override { return lines; }
     void openMainSettings() override { ++mainSettingsOpened; }
     void change() { emit iAmChanged(packageIndex); }
@@ -103,6 +105,7 @@ public:
     QStringList lines;
     PlainConfMap filledWith;
     int fills = 0;
+    int sectionedFills = 0;
     int mainSettingsOpened = 0;
 
 protected:

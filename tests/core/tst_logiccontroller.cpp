@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 Q_DECLARE_METATYPE(PackageIndex)
 Q_DECLARE_METATYPE(ServiceState)
@@ -638,6 +639,37 @@ private slots:
         QCOMPARE(names, QStringList{"sandbox.example.org"});
         QCOMPARE(path, QStringLiteral("/etc/ntp.conf"));
         QCOMPARE(unreadable, QSet<PackageIndex>{Ntp});
+    }
+
+    void eachInstalledEditorIsFilledFromItsFile()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("etc/chrony"))));
+        for (const auto& file : {std::pair<const char*, QByteArray>{"etc/ntp.conf", "server a\n"},
+                                 {"etc/chrony/chrony.conf", "server c\n"}}) {
+            QFile conf(root.filePath(QLatin1String(file.first)));
+            QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write(file.second) > 0);
+        }
+        FakeSystem sys;
+        LogicController controller(false);
+        const QList<StubEditor*> stubs = addStubs(controller, {Ntp, Linuxptp, Chrony});
+        stubs[2]->setServiceState(NotInstalled);
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        A::readConfAndFillWidgets(controller);
+        qunsetenv("VORN_SANDBOX_ROOT");
+
+        QCOMPARE(stubs[0]->fills, 1);
+        QCOMPARE(stubs[0]->filledWith.values(QStringLiteral("server")),
+                 QList<QStringList>{QStringList{"a"}});
+        QCOMPARE(stubs[0]->sectionedFills, 0);
+        // The sectioned file goes to its editor as such, never as a plain map.
+        QCOMPARE(stubs[1]->fills, 0);
+        QCOMPARE(stubs[1]->sectionedFills, 1);
+        // An editor that reports its service not installed is neither read nor listed.
+        QCOMPARE(stubs[2]->fills, 0);
+        QCOMPARE(controller.getInstalledServicesMap().keys(), (QList<PackageIndex>{Ntp, Linuxptp}));
+        QCOMPARE(controller.getInstalledServiceWidgets(),
+                 (QList<QWidget*>{stubs[0]->getWidget(), stubs[1]->getWidget()}));
     }
 
     void packageQueries_data()
