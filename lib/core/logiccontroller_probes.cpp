@@ -129,6 +129,7 @@ void LogicController::getAllServiceStates()
 {
     deleteEditors();
     installedServices.clear();
+    installedWithoutEditor.clear();
     ServiceState bestState = Stopped;
     PackageIndex bestIndex = NoPackage;
     for (PackageIndex index = Ntp; index != NoPackage; ++index) {
@@ -137,8 +138,10 @@ void LogicController::getAllServiceStates()
             continue;
         // A service without an editor has no row and cannot be the active one.
         AbstractServiceClass* editor = createWidgetByPackageIndex(index);
-        if (!editor)
+        if (!editor) {
+            installedWithoutEditor.insert(index);
             continue;
+        }
         if (state > bestState) {
             bestState = state;
             bestIndex = index;

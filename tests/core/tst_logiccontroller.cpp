@@ -719,6 +719,17 @@ private slots:
                  (QStringList{"ntp", "timemaster", "chrony", "systemd-timesyncd"}));
     }
 
+    void installedServiceWithoutEditorIsNotOffered()
+    {
+        FakeSystem sys;
+        installService(sys, Chrony, FakeSystem::Inactive);
+        LogicController controller(false);
+        A::setNewTimedatectl(controller, true);
+        QVERIFY(controller.getInstalledServicesMap().isEmpty());
+        QCOMPARE(controller.getNotInstalledServicesNames(),
+                 (QStringList{"ntp", "timemaster", "openntpd", "systemd-timesyncd"}));
+    }
+
     void removability_data()
     {
         QTest::addColumn<PackageIndex>("selected");
