@@ -867,6 +867,26 @@ private slots:
         }
     }
 
+    void nothingInstallableIsSaidInsteadOfAnEmptyChooser()
+    {
+        FakeSystem sys;
+        addNtp(sys, FakeSystem::Active);
+        for (const char* package : {"linuxptp", "openntpd", "chrony", "systemd"})
+            sys.addPackage(package, "1.0-1");
+        QVERIFY(sys.startSystemd());
+        auto window = showWindow();
+
+        auto box = answerBox(QMessageBox::Ok);
+        action(*window, "addNewServiceAction")->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text,
+                 QString("Every supported time synchronization service is already installed."));
+        QCOMPARE(box->buttons, QMessageBox::Ok);
+        QCOMPARE(box->parent, window.get());
+        QVERIFY(!window->findChild<ChoosePackDialog*>());
+    }
+
     void secondOpeningShowsNewCandidates()
     {
         FakeSystem sys;
