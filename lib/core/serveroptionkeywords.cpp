@@ -20,10 +20,10 @@ const QString status = QStringLiteral("status");
 
 const QStringList& all()
 {
-    static const QStringList words{version,    port,     minsamples,    maxsamples,
-                                   offset,     asymmetry, mindelay,     maxdelay,
-                                   maxdelayratio, maxdelaydevratio, filter, offline,
-                                   auto_offline, xleave, status};
+    static const QStringList words{
+        version,   port,     minsamples,   maxsamples,    offset,
+        asymmetry, mindelay, maxdelay,     maxdelayratio, maxdelaydevratio,
+        filter,    offline,  auto_offline, xleave,        status};
     return words;
 }
 

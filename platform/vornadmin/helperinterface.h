@@ -11,13 +11,13 @@ constexpr const char Interface[] = "org.vorn.admin.helper";
 
 // Methods. Units are the bare service names of the catalogue ("ntp", "chrony",
 // "systemd-timesyncd", ...), never unit files or paths.
-constexpr const char StartUnit[] = "StartUnit";       // (s unit)
-constexpr const char StopUnit[] = "StopUnit";         // (s unit)
-constexpr const char RestartUnit[] = "RestartUnit";   // (s unit)
-constexpr const char EnableUnit[] = "EnableUnit";     // (s unit)
-constexpr const char DisableUnit[] = "DisableUnit";   // (s unit)
+constexpr const char StartUnit[] = "StartUnit";         // (s unit)
+constexpr const char StopUnit[] = "StopUnit";           // (s unit)
+constexpr const char RestartUnit[] = "RestartUnit";     // (s unit)
+constexpr const char EnableUnit[] = "EnableUnit";       // (s unit)
+constexpr const char DisableUnit[] = "DisableUnit";     // (s unit)
 constexpr const char InstallConfig[] = "InstallConfig"; // (s unit, s target, s content)
-constexpr const char SyncClock[] = "SyncClock";       // (s server)
+constexpr const char SyncClock[] = "SyncClock";         // (s server)
 
 // Errors. The message of each is a short sentence for the user.
 constexpr const char ErrorInvalidArgument[] = "org.vorn.admin.helper.Error.InvalidArgument";
