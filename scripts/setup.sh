@@ -4,7 +4,7 @@
 set -euo pipefail
 
 VORN_PACKAGES=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config clang-format
     qtbase5-dev qtbase5-dev-tools libqt5dbus5 libqt5test5 libqt5network5
     qttools5-dev-tools
     dbus dbus-daemon
