@@ -42,8 +42,11 @@ bool isAuthorized(const QDBusMessage& reply)
     }
     const QDBusArgument result = reply.arguments().at(0).value<QDBusArgument>();
     bool authorized = false;
+    // Reading into a structure hands the argument a demarshaller of its own;
+    // only endStructure() gives it back, with the message it holds.
     result.beginStructure();
     result >> authorized;
+    result.endStructure();
     return authorized;
 }
 
