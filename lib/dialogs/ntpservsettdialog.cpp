@@ -1,5 +1,6 @@
 #include "ntpservsettdialog.h"
 
+#include "serverrecord.h"
 #include "ui_ntpservsettdialog.h"
 
 #include <QPushButton>
@@ -7,13 +8,9 @@
 
 namespace {
 
-const QString nameKey = QStringLiteral("name");
-const QString typeKey = QStringLiteral("servertype");
 const QString minPollKey = QStringLiteral("minpoll");
 const QString maxPollKey = QStringLiteral("maxpoll");
 const QString autoKeyKey = QStringLiteral("autokey");
-const QString keyKey = QStringLiteral("key");
-const QString keyIdKey = QStringLiteral("keyid");
 const QString noselectKey = QStringLiteral("noselect");
 const QString preferKey = QStringLiteral("prefer");
 const QString preemptKey = QStringLiteral("preempt");
@@ -73,21 +70,30 @@ void NtpServSettDialog::setServerSettings(const QVariantMap& record)
     if (ui->minPollSB->value() > ui->maxPollSB->minimum())
         ui->maxPollSB->setMinimum(ui->minPollSB->value());
     ui->autoKeyChB->setChecked(record.value(autoKeyKey).toBool());
-    ui->keyChB->setChecked(record.value(keyKey).toBool());
+    ui->keyChB->setChecked(record.value(ServerRecordKeys::key).toBool());
     if (ui->keyChB->isChecked())
         ui->keySB->setEnabled(true);
-    ui->keySB->setValue(record.value(keyIdKey).toInt());
+    ui->keySB->setValue(record.value(ServerRecordKeys::keyid).toInt());
     ui->noselectChB->setChecked(record.value(noselectKey).toBool());
     ui->preferChB->setChecked(record.value(preferKey).toBool());
     ui->preemptChB->setChecked(record.value(preemptKey).toBool());
     ui->burstChB->setChecked(record.value(burstKey).toBool());
     ui->iburstChB->setChecked(record.value(iburstKey).toBool());
-    ui->typeCB->setCurrentIndex(record.value(typeKey).toInt());
-    setServerName(record.value(nameKey).toString());
+    ui->typeCB->setCurrentIndex(record.value(ServerRecordKeys::servertype).toInt());
+    setServerName(record.value(ServerRecordKeys::name).toString());
 
-    static const QStringList shownKeys{nameKey,    typeKey,    minPollKey, maxPollKey,
-                                       autoKeyKey, keyKey,     keyIdKey,   noselectKey,
-                                       preferKey,  preemptKey, burstKey,   iburstKey};
+    static const QStringList shownKeys{ServerRecordKeys::name,
+                                       ServerRecordKeys::servertype,
+                                       minPollKey,
+                                       maxPollKey,
+                                       autoKeyKey,
+                                       ServerRecordKeys::key,
+                                       ServerRecordKeys::keyid,
+                                       noselectKey,
+                                       preferKey,
+                                       preemptKey,
+                                       burstKey,
+                                       iburstKey};
     hiddenOptions = record;
     for (const QString& key : shownKeys)
         hiddenOptions.remove(key);
@@ -101,15 +107,15 @@ QVariantMap NtpServSettDialog::getServerSettings()
     if (ui->maxPollSB->value() != ui->maxPollSB->minimum())
         record.insert(maxPollKey, ui->maxPollSB->value());
     record.insert(autoKeyKey, ui->autoKeyChB->isChecked());
-    record.insert(keyKey, ui->keyChB->isChecked());
+    record.insert(ServerRecordKeys::key, ui->keyChB->isChecked());
     record.insert(noselectKey, ui->noselectChB->isChecked());
     record.insert(preferKey, ui->preferChB->isChecked());
     record.insert(preemptKey, ui->preemptChB->isChecked());
     record.insert(burstKey, ui->burstChB->isChecked());
     record.insert(iburstKey, ui->iburstChB->isChecked());
-    record.insert(keyIdKey, ui->keySB->value());
-    record.insert(typeKey, ui->typeCB->currentIndex());
-    record.insert(nameKey, ui->nameLE->text());
+    record.insert(ServerRecordKeys::keyid, ui->keySB->value());
+    record.insert(ServerRecordKeys::servertype, ui->typeCB->currentIndex());
+    record.insert(ServerRecordKeys::name, ui->nameLE->text());
     return record;
 }
 

@@ -1,5 +1,7 @@
 #include "abstractserviceclass.h"
 
+#include "serverrecord.h"
+
 #include "customlistwidget.h"
 
 #include <QListWidgetItem>
@@ -26,7 +28,7 @@ void AbstractServiceClass::renameServer(QListWidgetItem* item)
         return;
     QVariantMap record = serverMap.take(item->data(CustomListWidget::RealNameRole).toString());
     const QString name = item->text();
-    record.insert(QStringLiteral("name"), name);
+    record.insert(ServerRecordKeys::name, name);
     serverMap.insert(name, record);
     // Setting the role to the value it holds emits nothing, which ends the
     // itemChanged -> renameServer recursion.

@@ -3,6 +3,7 @@
 #include "ntpmainsettdialog.h"
 #include "ntpservsettdialog.h"
 #include "serveroptionkeywords.h"
+#include "serverrecord.h"
 #include "ui_ntpwidget.h"
 
 namespace {
@@ -11,10 +12,6 @@ const QString serverKey = QStringLiteral("server");
 const QString poolKey = QStringLiteral("pool");
 const QString driftKey = QStringLiteral("driftfile");
 const QString otherKey = QStringLiteral("other");
-const QString nameKey = QStringLiteral("name");
-const QString typeKey = QStringLiteral("servertype");
-const QString keyFlag = QStringLiteral("key");
-const QString keyIdKey = QStringLiteral("keyid");
 
 // Options of server and pool lines (remote servers and reference clocks) that
 // take an argument. The key identifier ("key", also read as "keyid") is kept
@@ -37,37 +34,39 @@ QVariantMap readServerRecord(const QStringList& args)
     QVariantMap record;
     for (int i = 1; i < args.size(); ++i) {
         const QString& word = args.at(i);
-        const bool isKey = word == keyFlag || word == keyIdKey;
+        const bool isKey = word == ServerRecordKeys::key || word == ServerRecordKeys::keyid;
         if (isKey || valueOptions().contains(word)) {
             // An option without its argument ends the line.
             if (i + 1 == args.size())
                 break;
             const QString value = args.at(++i);
             if (isKey) {
-                record.insert(keyIdKey, value);
-                record.insert(keyFlag, true);
+                record.insert(ServerRecordKeys::keyid, value);
+                record.insert(ServerRecordKeys::key, true);
             } else {
                 record.insert(word, value);
             }
-        } else if (word != nameKey && word != typeKey) {
+        } else if (word != ServerRecordKeys::name && word != ServerRecordKeys::servertype) {
             record.insert(word, true);
         }
     }
-    record.insert(nameKey, args.first());
+    record.insert(ServerRecordKeys::name, args.first());
     return record;
 }
 
 QString serverLine(const QString& directive, const QVariantMap& record)
 {
-    QString line =
-        directive + QLatin1Char(' ') + record.value(nameKey).toString() + QLatin1Char(' ');
+    QString line = directive + QLatin1Char(' ') + record.value(ServerRecordKeys::name).toString() +
+                   QLatin1Char(' ');
     for (auto it = record.cbegin(); it != record.cend(); ++it) {
         const QString& option = it.key();
-        if (option == nameKey || option == typeKey || option == keyFlag)
+        if (option == ServerRecordKeys::name || option == ServerRecordKeys::servertype ||
+            option == ServerRecordKeys::key)
             continue;
-        if (option == keyIdKey) {
-            if (record.value(keyFlag).toBool())
-                line += keyFlag + QLatin1Char(' ') + it.value().toString() + QLatin1Char(' ');
+        if (option == ServerRecordKeys::keyid) {
+            if (record.value(ServerRecordKeys::key).toBool())
+                line += ServerRecordKeys::key + QLatin1Char(' ') + it.value().toString() +
+                        QLatin1Char(' ');
         } else if (valueOptions().contains(option)) {
             line += option + QLatin1Char(' ') + it.value().toString() + QLatin1Char(' ');
         } else if (it.value().toBool()) {

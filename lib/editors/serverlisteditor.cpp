@@ -2,13 +2,12 @@
 
 #include "abstractservsettdialog.h"
 #include "customlistwidget.h"
+#include "serverrecord.h"
 
 #include <QIcon>
 #include <QPushButton>
 
 namespace {
-const QString nameKey = QStringLiteral("name");
-const QString typeKey = QStringLiteral("servertype");
 } // namespace
 
 ServerListEditor::ServerListEditor(const ServerKeys& serverKeys, QWidget* parent)
@@ -52,8 +51,8 @@ void ServerListEditor::fillServerList()
     const auto addEntries = [this](const QString& key, int type) {
         for (auto it = settings.constFind(key); it != settings.cend() && it.key() == key; ++it) {
             QVariantMap record = it.value().toMap();
-            record.insert(typeKey, type);
-            addServerItem(record.value(nameKey).toString(), record, type);
+            record.insert(ServerRecordKeys::servertype, type);
+            addServerItem(record.value(ServerRecordKeys::name).toString(), record, type);
         }
     };
     addEntries(keys.firstKey, 0);
@@ -79,12 +78,12 @@ void ServerListEditor::openServerSettings()
         return;
 
     const QVariantMap record = dialog->getServerSettings();
-    const QString name = record.value(nameKey).toString();
+    const QString name = record.value(ServerRecordKeys::name).toString();
     // The text change re-keys the old record (renameServer); the dialog's
     // record then replaces it.
     item->setText(name);
     item->setData(CustomListWidget::RealNameRole, name);
-    const int type = record.value(typeKey).toInt();
+    const int type = record.value(ServerRecordKeys::servertype).toInt();
     setItemType(item, type, type == keys.secondType);
     serverList->setFocus();
     emit iAmChanged(packageIndex);
@@ -101,10 +100,10 @@ void ServerListEditor::createServerSettings()
         return;
 
     const QVariantMap record = dialog->getServerSettings();
-    const QString name = record.value(nameKey).toString();
+    const QString name = record.value(ServerRecordKeys::name).toString();
     auto* item = new QListWidgetItem(name);
     item->setData(CustomListWidget::RealNameRole, name);
-    const int type = record.value(typeKey).toInt();
+    const int type = record.value(ServerRecordKeys::servertype).toInt();
     setItemType(item, type, type != 0);
     serverList->addItem(item);
     serverList->setCurrentItem(item);
@@ -119,7 +118,7 @@ void ServerListEditor::syncServerEntries()
     settings.remove(keys.firstKey);
     settings.remove(keys.secondKey);
     for (auto it = serverMap.cbegin(); it != serverMap.cend(); ++it) {
-        const bool first = it.value().value(typeKey).toInt() == 0;
+        const bool first = it.value().value(ServerRecordKeys::servertype).toInt() == 0;
         settings.insert(first ? keys.firstKey : keys.secondKey, it.value());
     }
 }
