@@ -7,7 +7,9 @@
 namespace VornAdmin {
 
 // Runs a program found on PATH (never through a shell) and collects its
-// standard output, bounded in time and size.
+// standard output, bounded in time and size: a program that hangs or prints
+// without end is killed at the bound instead of stalling the caller or
+// filling memory.
 class ToolRunner
 {
 public:
@@ -15,13 +17,13 @@ public:
 
     struct Result
     {
-        bool finished = false; // started and exited on its own in time
+        bool finished = false; // started and exited on its own, in time, within the size bound
         int exitCode = -1;
         QByteArray output;
     };
 
     static Result run(const QString& program, const QStringList& args, int timeoutMs,
-                      int maxOutput);
+                      qint64 maxOutput);
 };
 
 } // namespace VornAdmin
