@@ -55,8 +55,10 @@ bool LogicController::checkTimedatectlSync(bool newTimedatectl) const
 
 bool LogicController::checkNtpctlSync() const
 {
-    return ToolProbe(ntpctlProgram(), {QStringLiteral("-s"), QStringLiteral("status")})
-        .outputContainsAny({QStringLiteral("clock synced")});
+    const QString program = ntpctlProgram();
+    // Without its tool, OpenNTPD is judged by timedatectl alone.
+    return program.isEmpty() || ToolProbe(program, {QStringLiteral("-s"), QStringLiteral("status")})
+                                    .outputContainsAny({QStringLiteral("clock synced")});
 }
 
 ServiceState LogicController::getServiceStateFromSystem(PackageIndex index)
@@ -84,8 +86,7 @@ ServiceState LogicController::getServiceStateFromSystem(PackageIndex index)
         ownToolAgrees = checkChronyTracking();
         break;
     case Openntpd:
-        // OpenNTPD's own report counts where its tool is installed.
-        ownToolAgrees = ntpctlProgram().isEmpty() || checkNtpctlSync();
+        ownToolAgrees = checkNtpctlSync();
         break;
     case Systemd:
     case NoPackage:
