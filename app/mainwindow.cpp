@@ -91,14 +91,16 @@ void MainWindow::makeConnections()
             &MainWindow::enableDisableSelectedService);
     connect(ui->restartServiceAction, &QAction::triggered, this,
             &MainWindow::restartSelectedService);
-    connect(ui->saveAction, &QAction::triggered, controller, &LogicController::applyConfig);
+    connect(ui->saveAction, &QAction::triggered, this, &MainWindow::saveChanges);
     connect(ui->reloadAction, &QAction::triggered, this, &MainWindow::reloadConfiguration);
     connect(controller, &LogicController::confWrited, this, [this]() {
-        setConfigChanged(false);
+        // Edits made while the save was pending are still unsaved.
+        setConfigChanged(controller->hasUnsavedChanges());
         refreshCurrentState(ui->servicesListView->currentIndex());
     });
-    connect(controller, &LogicController::confWriteError, this,
-            [this]() { warn(tr("Config save failed due to unexpected errors.")); });
+    connect(controller, &LogicController::confWriteError, this, &MainWindow::showSaveFailure);
+    connect(controller, &LogicController::serviceCommandError, this,
+            &MainWindow::showCommandFailure);
     connect(controller, &LogicController::oneServiceChanged, this,
             [this]() { setConfigChanged(true); });
     connect(controller, &LogicController::syncError, this, &MainWindow::showSyncError);
@@ -241,6 +243,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Closing before the helper's answers would drop the saves with the program.
+    waitForPendingSaves();
     QSettings().setValue(QLatin1String(geometryKey), saveGeometry());
     event->accept();
 }
@@ -249,6 +253,13 @@ void MainWindow::reloadConfiguration()
 {
     if (!resolveUnsavedChanges())
         return;
+    reloadDiscardingEdits();
+}
+
+void MainWindow::reloadDiscardingEdits()
+{
+    // A file read before a pending save reaches it would be read as it was.
+    waitForPendingSaves();
     setConfigChanged(false);
     controller->reloadSystemState();
     fillServicesModel();
@@ -266,26 +277,60 @@ bool MainWindow::resolveUnsavedChanges()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        applyConfigAndWait();
+        controller->applyConfig();
     return true;
 }
 
-void MainWindow::applyConfigAndWait()
+void MainWindow::saveChanges()
+{
+    controller->applyConfig();
+    updateChangeDependentActions();
+}
+
+void MainWindow::waitForPendingSaves()
 {
     // The helper answers a save later, maybe after polkit asked for a
-    // password. Closing before that answer would drop the save with the
-    // program, and reloading would read the file as it was before it.
+    // password; with two services, each save has an answer of its own.
+    if (!controller->isSavePending())
+        return;
+    updateChangeDependentActions();
     QEventLoop loop;
-    bool answered = false;
-    const auto finish = [&loop, &answered]() {
-        answered = true;
-        loop.quit();
+    const auto check = [this, &loop]() {
+        if (!controller->isSavePending())
+            loop.quit();
     };
-    connect(controller, &LogicController::confWrited, &loop, finish);
-    connect(controller, &LogicController::confWriteError, &loop, finish);
-    controller->applyConfig();
-    if (!answered)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    connect(controller, &LogicController::confWrited, &loop, check);
+    connect(controller, &LogicController::confWriteError, &loop, check);
+    waitingForSaves = true;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waitingForSaves = false;
+}
+
+void MainWindow::showSaveFailure(const QString& reason, bool changedElsewhere)
+{
+    updateChangeDependentActions();
+    const QStringList lines = reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    showSyncResult(1, lines.isEmpty() ? tr("Config save failed") : lines.first());
+    if (!changedElsewhere || waitingForSaves) {
+        warn(tr("Config save failed due to unexpected errors.") +
+             (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
+        return;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Warning!"),
+        tr("The configuration file was changed elsewhere since it was read, so nothing was "
+           "saved:\n%1\n\nReload the configuration now? Unsaved edits will be lost.")
+            .arg(reason),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    // Not from inside the helper's answer: the reload replaces the editors.
+    if (answer == QMessageBox::Yes)
+        QTimer::singleShot(0, this, &MainWindow::reloadDiscardingEdits);
+}
+
+void MainWindow::showCommandFailure(const QString& service, const QString& reason)
+{
+    showSyncResult(1, reason);
+    warn(tr("The command for service %1 failed:\n%2").arg(service, reason));
 }
 
 // Actions.
@@ -337,7 +382,11 @@ void MainWindow::updateEnableDisableAction(int enabling)
 
 void MainWindow::updateChangeDependentActions()
 {
-    ui->saveAction->setEnabled(configChanged);
+    // While a save is pending, what is on disk is about to change: a second
+    // save would overwrite the first unseen, a reload read the old file.
+    const bool savePending = controller->isSavePending();
+    ui->saveAction->setEnabled(configChanged && !savePending);
+    ui->reloadAction->setEnabled(!savePending);
     ui->restartServiceAction->setEnabled(!configChanged);
     if (isStartFormShown())
         ui->startStopServiceAction->setEnabled(!configChanged);

@@ -27,9 +27,10 @@ LogicController::LogicController(bool networkAllowed, QObject* parent)
     reloadSystemState();
     connect(&dbusService, &VornAdmin::DbusService::syncOK, this, &LogicController::syncOK);
     connect(&dbusService, &VornAdmin::DbusService::syncError, this, &LogicController::syncError);
-    connect(&dbusService, &VornAdmin::DbusService::confWrited, this, &LogicController::confWrited);
-    connect(&dbusService, &VornAdmin::DbusService::confWriteError, this,
-            &LogicController::confWriteError);
+    connect(&dbusService, &VornAdmin::DbusService::confWriteFinished, this,
+            &LogicController::confWriteFinished);
+    connect(&dbusService, &VornAdmin::DbusService::unitCommandError, this,
+            &LogicController::serviceCommandError);
 }
 
 LogicController::~LogicController()
@@ -55,6 +56,10 @@ void LogicController::deleteEditors()
     for (auto it = serviceWidgets.begin(); it != serviceWidgets.end(); ++it)
         it.value() = nullptr;
     qDeleteAll(editors);
+    // QPointer: a host may have deleted a page it was given.
+    for (const QPointer<QWidget>& page : qAsConst(unreadablePages))
+        delete page.data();
+    unreadablePages.clear();
 }
 
 void LogicController::trackDeletion(QObject* object)
@@ -124,8 +129,8 @@ QList<QWidget*> LogicController::getInstalledServiceWidgets() const
 {
     QList<QWidget*> widgets;
     const QMap<PackageIndex, AbstractServiceClass*> installed = getInstalledServicesMap();
-    for (AbstractServiceClass* editor : installed)
-        widgets.append(editor->getWidget());
+    for (auto it = installed.cbegin(); it != installed.cend(); ++it)
+        widgets.append(pageOf(it.key()));
     return widgets;
 }
 
@@ -144,6 +149,9 @@ void LogicController::setCurrentSelectedService(int row)
 
 bool LogicController::isMainSettingsAvailable() const
 {
+    // A file that could not be read offers no edits.
+    if (unreadableConfs.contains(currentSelectedService))
+        return false;
     switch (currentSelectedService) {
     case Ntp:
         return true;
@@ -191,9 +199,9 @@ QString LogicController::getStartResult() const
 
 QWidget* LogicController::getActiveServiceWidget()
 {
-    const AbstractServiceClass* editor = serviceWidgets.value(activeService);
-    if (editor && editor->getWidget())
-        return editor->getWidget();
+    QWidget* page = pageOf(activeService);
+    if (page)
+        return page;
     if (!blankWidget) {
         blankWidget = new BlankWidget(nullptr);
         trackDeletion(blankWidget);

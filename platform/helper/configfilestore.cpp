@@ -1,10 +1,13 @@
 #include "configfilestore.h"
 
+#include "helperinterface.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,9 +77,38 @@ bool writeAll(int fd, const QByteArray& content)
     return true;
 }
 
+// The digest of what the regular file at path holds; empty when it is no
+// regular file or cannot be read (never the digest of a caller's file then).
+QString digestOfFile(const QString& path)
+{
+    const int fd =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? QLatin1String(VornAdmin::Helper::DigestAbsent) : QString();
+    }
+    struct stat info
+    {
+    };
+    QFile file;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return QString();
+    }
+    const QByteArray content = file.readAll();
+    return file.error() == QFileDevice::NoError ? VornAdmin::Helper::contentDigest(content)
+                                                : QString();
+}
+
 } // namespace
 
 ConfigFileStore::ConfigFileStore(const QString& root) : root(root) {}
+
+QString ConfigFileStore::changedSinceRead(const QString& path)
+{
+    return QStringLiteral("%1 was changed by someone else since it was read; nothing was written")
+        .arg(path);
+}
 
 QString ConfigFileStore::hostPath(const QString& path) const
 {
@@ -161,6 +193,61 @@ QString ConfigFileStore::commit(const QString& temporary, const QString& path) c
         const QString error = systemError(QStringLiteral("replace"), path);
         discard(temporary);
         return error;
+    }
+    return syncDirectory(QFileInfo(file).absolutePath());
+}
+
+QString ConfigFileStore::commitIfUnchanged(const QString& temporary, const QString& path,
+                                           const QString& digest, bool* changed) const
+{
+    *changed = false;
+    const QString file = hostPath(path);
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(file);
+    const auto refuse = [&]() {
+        discard(temporary);
+        *changed = true;
+        return changedSinceRead(path);
+    };
+    const auto fail = [&]() {
+        const QString error = systemError(QStringLiteral("replace"), path);
+        discard(temporary);
+        return error;
+    };
+    const bool absent = digest == QLatin1String(VornAdmin::Helper::DigestAbsent);
+    const QString ours = absent ? QString() : digestOfFile(temporary);
+    // The file system may know neither flag; then only the comparison right
+    // before the rename is left.
+    const unsigned flags = absent ? RENAME_NOREPLACE : RENAME_EXCHANGE;
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags) != 0) {
+        if ((absent && errno == EEXIST) || (!absent && errno == ENOENT)) {
+            return refuse();
+        }
+        if (errno != EINVAL) {
+            return fail();
+        }
+        if (digestOfFile(file) != digest) {
+            return refuse();
+        }
+        return commit(temporary, path);
+    }
+    if (!absent) {
+        // The names were swapped: temporary now holds the file that was in
+        // place, which is judged before it goes. Anything else is swapped back.
+        if (digestOfFile(temporary) != digest) {
+            // What comes back must be ours: a file renamed into place in
+            // between is kept, never discarded.
+            if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) !=
+                    0 ||
+                digestOfFile(temporary) != ours) {
+                *changed = true;
+                return QStringLiteral("%1 was changed by someone else since it was read, and "
+                                      "the changed file could not be put back: it is kept as %2")
+                    .arg(path, temporary.mid(root.size()));
+            }
+            return refuse();
+        }
+        discard(temporary);
     }
     return syncDirectory(QFileInfo(file).absolutePath());
 }

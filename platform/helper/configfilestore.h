@@ -35,10 +35,19 @@ public:
                            QString* temporary) const;
     // Renames temporary over path and flushes the directory.
     QString commit(const QString& temporary, const QString& path) const;
+    // Like commit, but only while path holds what digest (see helperinterface.h)
+    // says the caller read; otherwise nothing is replaced, temporary is
+    // discarded and changed is set. The comparison is made on the very file
+    // that the rename displaces.
+    QString commitIfUnchanged(const QString& temporary, const QString& path, const QString& digest,
+                              bool* changed) const;
     void discard(const QString& temporary) const;
     // Newest backup is <name>.1; older ones move up and the oldest is dropped.
     QString backup(const QString& path, const Previous& previous) const;
     QString restore(const QString& path, const Previous& previous) const;
+
+    // The refusal of a file that is not what the caller read.
+    static QString changedSinceRead(const QString& path);
 
     QString backupDirectory() const;
     QString hostPath(const QString& path) const;

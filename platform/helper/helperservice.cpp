@@ -50,7 +50,8 @@ QString introspection()
     }
     xml += QStringLiteral("    <method name=\"%1\"><arg name=\"unit\" type=\"s\" direction=\"in\"/>"
                           "<arg name=\"target\" type=\"s\" direction=\"in\"/>"
-                          "<arg name=\"content\" type=\"s\" direction=\"in\"/></method>\n")
+                          "<arg name=\"content\" type=\"s\" direction=\"in\"/>"
+                          "<arg name=\"digest\" type=\"s\" direction=\"in\"/></method>\n")
                .arg(QLatin1String(Helper::InstallConfig));
     xml += QStringLiteral("    <method name=\"%1\"><arg name=\"server\" type=\"s\" "
                           "direction=\"in\"/></method>\n")
@@ -86,16 +87,18 @@ bool HelperService::handleMessage(const QDBusMessage& message, const QDBusConnec
     if (!install && !findUnitMethod(member) && member != QLatin1String(Helper::SyncClock)) {
         return false;
     }
-    if (message.signature() != QLatin1String(install ? "sss" : "s")) {
+    const char* signature = install ? "ssss" : "s";
+    if (message.signature() != QLatin1String(signature)) {
         refuse(message, Helper::ErrorInvalidArgument,
-               QStringLiteral("%1 takes the arguments (%2)").arg(member, install ? "sss" : "s"));
+               QStringLiteral("%1 takes the arguments (%2)").arg(member, signature));
         return true;
     }
     const QList<QVariant> arguments = message.arguments();
     const QString first = arguments.at(0).toString();
     const QString error =
-        install ? RequestValidator::checkInstall(first, arguments.at(1).toString(),
-                                                 arguments.at(2).toString())
+        install
+            ? RequestValidator::checkInstall(first, arguments.at(1).toString(),
+                                             arguments.at(2).toString(), arguments.at(3).toString())
         : member == QLatin1String(Helper::SyncClock) ? RequestValidator::checkHost(first)
                                                      : RequestValidator::checkUnit(first);
     // Refused before polkit is asked: nobody is prompted for a request that cannot succeed.
@@ -115,12 +118,12 @@ bool HelperService::handleMessage(const QDBusMessage& message, const QDBusConnec
     return true;
 }
 
-void HelperService::answer(const QDBusMessage& message, const QString& error)
+void HelperService::answer(const QDBusMessage& message, const QString& error, const char* errorName)
 {
     if (error.isEmpty()) {
         bus.send(message.createReply());
     } else {
-        bus.send(message.createErrorReply(QLatin1String(Helper::ErrorFailed), error));
+        bus.send(message.createErrorReply(QLatin1String(errorName), error));
     }
     release();
 }
@@ -185,9 +188,14 @@ void HelperService::installConfig(const QDBusMessage& message)
     const QList<QVariant> arguments = message.arguments();
     const QString unit = arguments.at(0).toString();
     const QString content = arguments.at(2).toString();
-    authorise(message, Helper::ActionWriteConfig, [this, message, unit, content] {
-        parts.installer.install(unit, content.toUtf8(),
-                                [this, message](const QString& error) { answer(message, error); });
+    const QString digest = arguments.at(3).toString();
+    authorise(message, Helper::ActionWriteConfig, [this, message, unit, content, digest] {
+        parts.installer.install(
+            unit, content.toUtf8(), digest,
+            [this, message](const QString& error) { answer(message, error); },
+            [this, message](const QString& error) {
+                answer(message, error, Helper::ErrorChanged);
+            });
     });
 }
 

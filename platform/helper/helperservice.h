@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helperinterface.h"
+
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QTimer>
@@ -42,7 +44,8 @@ private:
     using Action = std::function<void()>;
 
     void authorise(const QDBusMessage& message, const char* action, Action act);
-    void answer(const QDBusMessage& message, const QString& error);
+    void answer(const QDBusMessage& message, const QString& error,
+                const char* errorName = VornAdmin::Helper::ErrorFailed);
     void release();
     void refuse(const QDBusMessage& message, const char* errorName, const QString& text);
     void controlUnit(const QDBusMessage& message);

@@ -1,5 +1,7 @@
 #include "requestvalidator.h"
 
+#include "helperinterface.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -93,7 +95,7 @@ QString RequestValidator::checkUnit(const QString& unit)
 }
 
 QString RequestValidator::checkInstall(const QString& unit, const QString& target,
-                                       const QString& content)
+                                       const QString& content, const QString& digest)
 {
     const QString unitError = checkUnit(unit);
     if (!unitError.isEmpty()) {
@@ -118,7 +120,22 @@ QString RequestValidator::checkInstall(const QString& unit, const QString& targe
     if (content.toUtf8().size() > MaxContentBytes) {
         return QStringLiteral("the configuration is larger than 1 MiB");
     }
-    return QString();
+    return checkDigest(digest);
+}
+
+QString RequestValidator::checkDigest(const QString& digest)
+{
+    if (digest == QLatin1String(VornAdmin::Helper::DigestAbsent)) {
+        return QString();
+    }
+    // Anchored as a whole: "$" alone would let a trailing line feed through.
+    static const QRegularExpression sha256(QRegularExpression::anchoredPattern(
+        QStringLiteral("%1[0-9a-f]{64}").arg(QLatin1String(VornAdmin::Helper::DigestPrefix))));
+    if (sha256.match(digest).hasMatch()) {
+        return QString();
+    }
+    return QStringLiteral("\"%1\" is not a digest of the file that was read")
+        .arg(printable(digest, 80));
 }
 
 QString RequestValidator::checkHost(const QString& host)

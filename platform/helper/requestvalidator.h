@@ -17,6 +17,8 @@ public:
     static QString configPath(const QString& unit);
 
     static QString checkUnit(const QString& unit);
-    static QString checkInstall(const QString& unit, const QString& target, const QString& content);
+    static QString checkInstall(const QString& unit, const QString& target, const QString& content,
+                                const QString& digest);
+    static QString checkDigest(const QString& digest);
     static QString checkHost(const QString& host);
 };

@@ -5,6 +5,8 @@
 
 #include <abstractserviceclass.h>
 #include <fakesystem.h>
+#include <helperdouble.h>
+#include <helperinterface.h>
 #include <logiccontroller.h>
 #include <modaldriver.h>
 #include <vornintegration.h>
@@ -509,8 +511,10 @@ private slots:
         FakeSystem sys;
         auto window = windowOnNtp(sys, FakeSystem::Inactive);
         QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
 
-        // No helper answers on the test bus: the unit stays inactive.
+        // The helper double starts nothing: the unit stays inactive.
         auto box = answerBox(QMessageBox::Ok);
         action(*window, "startStopServiceAction")->trigger();
         QVERIFY(box->seen);
@@ -531,6 +535,8 @@ private slots:
         FakeSystem sys;
         auto window = windowOnNtp(sys, FakeSystem::Active, FakeSystem::Disabled);
         QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
         QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Synchronized));
 
         // Whatever the request did, the row shows what the system says after.
@@ -711,7 +717,8 @@ private slots:
             QCOMPARE(writeErrors.count(), 1);
             QVERIFY(failure && failure->seen);
             QVERIFY(answeredBeforeLeaving);
-            QCOMPARE(failure->text, QString("Config save failed due to unexpected errors."));
+            QCOMPARE(failure->text, QString("Config save failed due to unexpected errors.\nThe "
+                                            "administration helper cannot be reached."));
         } else {
             QTest::qWait(200);
             QCOMPARE(writeErrors.count(), 0);
@@ -727,6 +734,179 @@ private slots:
             QCOMPARE(window->isVisible(), !proceeds);
             QCOMPARE(QSettings().contains("geometry"), proceeds);
         }
+    }
+
+    // The helper's answer to a save comes late (password prompt, restart);
+    // the window stays usable meanwhile.
+    void editDuringPendingSaveStaysUnsaved()
+    {
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.holdInstallAnswers();
+        editFirstService(*window);
+        action(*window, "saveAction")->trigger();
+        QTRY_COMPARE(helper.heldAnswers(), 1);
+        // Neither a second save nor a reload while the first is on its way.
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+        QVERIFY(!action(*window, "reloadAction")->isEnabled());
+
+        editFirstService(*window);
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+        QVERIFY(!action(*window, "restartServiceAction")->isEnabled());
+        helper.releaseHeld();
+        QTRY_VERIFY(action(*window, "reloadAction")->isEnabled());
+        // The second edit is still unsaved: Save offers it, closing asks.
+        QVERIFY(action(*window, "saveAction")->isEnabled());
+        QVERIFY(!action(*window, "restartServiceAction")->isEnabled());
+        auto question = answerBox(QMessageBox::Cancel);
+        window->close();
+        QVERIFY(question->seen);
+        QVERIFY(window->isVisible());
+    }
+
+    void closeWaitsForEveryPendingAnswer_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("close goes on after the first answer") << false;
+        QTest::newRow("reload reads before the last answer") << true;
+    }
+
+    void closeWaitsForEveryPendingAnswer()
+    {
+        QFETCH(bool, reload);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.holdInstallAnswers();
+        editFirstService(*window);
+        action(*window, "saveAction")->trigger();
+        QTRY_COMPARE(helper.heldAnswers(), 1);
+        editFirstService(*window);
+
+        // Yes saves the second edit too; it can only follow the first answer.
+        LogicController* logic = controller(*window);
+        bool pendingWhenLeaving = true;
+        int installsWhenLeaving = 0;
+        auto question = answerBox(QMessageBox::Yes);
+        QTimer::singleShot(300, &helper, [&helper]() { helper.releaseHeld(); });
+        if (reload) {
+            const QPointer<QWidget> editor = stack(*window)->widget(0);
+            connect(logic, &LogicController::confWrited, this, [&]() {
+                pendingWhenLeaving = logic->isSavePending();
+                installsWhenLeaving = helper.calls().size();
+            });
+            action(*window, "reloadAction")->trigger();
+            QVERIFY(editor.isNull());
+        } else {
+            window->close();
+            pendingWhenLeaving = logic->isSavePending();
+            installsWhenLeaving = helper.calls().size();
+            QVERIFY(!window->isVisible());
+        }
+        QVERIFY(question->seen);
+        QCOMPARE(installsWhenLeaving, 2);
+        QVERIFY(!pendingWhenLeaving);
+        QVERIFY(!logic->isSavePending());
+    }
+
+    void saveFailureShowsHelpersText_data()
+    {
+        QTest::addColumn<QString>("errorName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("restart failure hidden")
+            << VornAdmin::Helper::ErrorFailed
+            << "ntp did not run with the new configuration; the previous file was put back";
+        QTest::newRow("daemon's complaint hidden")
+            << VornAdmin::Helper::ErrorFailed
+            << "chrony rejected the configuration: Invalid directive at line 2";
+        QTest::newRow("refusal hidden")
+            << VornAdmin::Helper::ErrorNotAuthorized << "you are not authorised to do this";
+    }
+
+    void saveFailureShowsHelpersText()
+    {
+        QFETCH(QString, errorName);
+        QFETCH(QString, text);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.refuseWith(errorName, text);
+        editFirstService(*window);
+
+        auto box = answerBox(QMessageBox::Ok);
+        action(*window, "saveAction")->trigger();
+        QTRY_VERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text, "Config save failed due to unexpected errors.\n" + text);
+        QCOMPARE(statusText(*window), text);
+        // Nothing was saved: the edit can be saved again.
+        QVERIFY(action(*window, "saveAction")->isEnabled());
+    }
+
+    void fileChangedElsewhereOffersReload_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes keeps the stale editor") << int(QMessageBox::Yes);
+        QTest::newRow("No drops the edits") << int(QMessageBox::No);
+    }
+
+    void fileChangedElsewhereOffersReload()
+    {
+        QFETCH(int, answer);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        const QString text = "/etc/ntp.conf was changed by someone else since it was read; "
+                             "nothing was written";
+        helper.refuseWith(VornAdmin::Helper::ErrorChanged, text);
+        editFirstService(*window);
+        const QPointer<QWidget> editor = stack(*window)->widget(0);
+
+        auto box = answerBox(QMessageBox::StandardButton(answer));
+        action(*window, "saveAction")->trigger();
+        QTRY_VERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QVERIFY2(box->text.startsWith("The configuration file was changed elsewhere since it was "
+                                      "read, so nothing was saved:\n" +
+                                      text),
+                 qPrintable(box->text));
+        QCOMPARE(box->buttons, QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) {
+            QTRY_VERIFY(editor.isNull());
+            QVERIFY(!action(*window, "saveAction")->isEnabled());
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(statusText(*window), text);
+            QVERIFY(!editor.isNull());
+            QVERIFY(action(*window, "saveAction")->isEnabled());
+        }
+    }
+
+    void unitCommandFailureShown()
+    {
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.refuseWith(VornAdmin::Helper::ErrorNotAuthorized,
+                          "you are not authorised to do this");
+        auto box = answerBox(QMessageBox::Ok);
+        action(*window, "enDisServiceAction")->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text,
+                 QString("The command for service ntp failed:\nyou are not authorised to do this"));
+        QCOMPARE(statusText(*window), QString("you are not authorised to do this"));
     }
 
     void f1OpensHelpPage()

@@ -6,12 +6,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -87,6 +91,8 @@ private slots:
 
     void listsInstalledServicesWithTheirStates();
     void editedServerIsInstalledWithBackupAndRestart();
+    void fileEditedInShellIsKept();
+    void failedRestartShowsHelpersText();
     void stopAndStartChangeIconAndAction();
     void disableAndEnableChangeUnitFileState();
     void syncNowReportsTheHelpersAnswer_data();
@@ -97,6 +103,13 @@ private:
     QAbstractItemModel* services() const;
     QModelIndex rowOf(const QString& service) const;
     QString statusText() const;
+    // Adds a server through the ntp editor's dialog, as the user would.
+    bool addNtpServer(const QString& name);
+    // Answers the next message box with answer once it came (the helper's
+    // answer may take a while) and returns its text.
+    QString answerNextBox(QMessageBox::StandardButton answer);
+    // The names in the server lists of the editor shown.
+    QStringList shownServers() const;
 
     QTemporaryDir iconDir;
     std::unique_ptr<MainWindow> window;
@@ -193,7 +206,10 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     QVERIFY(action("saveAction")->isEnabled());
 
     action("saveAction")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!action("saveAction")->isEnabled(), 20000);
+    // Reload waits for the helper's answer, and Save stays off after it.
+    QVERIFY(!action("reloadAction")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
 
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
     QVERIFY2(written.contains("ntp.sandbox.example"), written.constData());
@@ -203,6 +219,124 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
     QVERIFY(SandboxSession::systemdCalls().contains(QStringLiteral("TryRestartUnit ntp.service")));
     QCOMPARE(rowOf(QStringLiteral("ntp")).data(MainWindow::StateRole).toInt(), int(Synchronized));
+}
+
+bool MainWindowE2eTest::addNtpServer(const QString& serverName)
+{
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    auto* plus = stack && stack->currentWidget()
+                     ? stack->currentWidget()->findChild<QPushButton*>(QStringLiteral("plusBtn"))
+                     : nullptr;
+    if (!plus)
+        return false;
+    bool dialogSeen = false;
+    ModalDriver::onNextModal([&dialogSeen, serverName](QWidget* dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("nameLE")) : nullptr;
+        auto* buttons =
+            dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!name || !buttons)
+            return;
+        dialogSeen = true;
+        name->setText(serverName);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    plus->click();
+    return dialogSeen;
+}
+
+QString MainWindowE2eTest::answerNextBox(QMessageBox::StandardButton answer)
+{
+    auto text = std::make_shared<QString>();
+    auto seen = std::make_shared<bool>(false);
+    ModalDriver::onNextModal(
+        [text, seen, answer](QWidget* modal) {
+            *seen = true;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            *text = box->text();
+            box->button(answer)->click();
+        },
+        20000);
+    QElapsedTimer waited;
+    waited.start();
+    while (!*seen && waited.elapsed() < 25000)
+        QTest::qWait(20);
+    return *text;
+}
+
+QStringList MainWindowE2eTest::shownServers() const
+{
+    QStringList names;
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    if (!stack || !stack->currentWidget())
+        return names;
+    for (const QListWidget* list : stack->currentWidget()->findChildren<QListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+    }
+    return names;
+}
+
+void MainWindowE2eTest::fileEditedInShellIsKept()
+{
+    const QString conf = SandboxSession::rootPath(QStringLiteral("/etc/ntp.conf"));
+    // While the program shows the file, an administrator edits it in a shell.
+    QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"),
+                               {QStringLiteral("-c"),
+                                QStringLiteral("printf 'server shell.example iburst\\n' >> \"$1\""),
+                                QStringLiteral("sh"), conf}),
+             0);
+    const QByteArray shellEdited = SandboxSession::readFile(conf);
+    QVERIFY(shellEdited.endsWith("server shell.example iburst\n"));
+
+    QVERIFY(addNtpServer(QStringLiteral("program.example")));
+    action("saveAction")->trigger();
+    const QString question = answerNextBox(QMessageBox::Yes);
+    QVERIFY2(
+        question.startsWith(QStringLiteral("The configuration file was changed elsewhere since "
+                                           "it was read, so nothing was saved:\n")),
+        qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("/etc/ntp.conf was changed by someone else")),
+             qPrintable(question));
+
+    // Nothing was written and nothing restarted; the reload shows the shell's edit.
+    QCOMPARE(SandboxSession::readFile(conf), shellEdited);
+    QVERIFY(!SandboxSession::systemdCalls().contains(QStringLiteral("TryRestartUnit ntp.service")));
+    QTRY_VERIFY(shownServers().contains(QStringLiteral("shell.example")));
+    QVERIFY(!shownServers().contains(QStringLiteral("program.example")));
+    QVERIFY(!action("saveAction")->isEnabled());
+
+    // Saved again over the file as it is now, the program's edit goes in beside the shell's.
+    QVERIFY(addNtpServer(QStringLiteral("program.example")));
+    action("saveAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
+    const QByteArray written = SandboxSession::readFile(conf);
+    QVERIFY2(written.contains("shell.example") && written.contains("program.example"),
+             written.constData());
+}
+
+void MainWindowE2eTest::failedRestartShowsHelpersText()
+{
+    QFile failNext(SandboxSession::statePath(QStringLiteral("units/ntp.service/failnext")));
+    QVERIFY(failNext.open(QIODevice::WriteOnly));
+    failNext.write("1\n");
+    failNext.close();
+    const QString conf = SandboxSession::rootPath(QStringLiteral("/etc/ntp.conf"));
+    const QByteArray before = SandboxSession::readFile(conf);
+
+    QVERIFY(addNtpServer(QStringLiteral("program.example")));
+    action("saveAction")->trigger();
+    const QString warning = answerNextBox(QMessageBox::Ok);
+    QCOMPARE(warning,
+             QStringLiteral("Config save failed due to unexpected errors.\nntp did not run "
+                            "with the new configuration; the previous file was put back"));
+    QCOMPARE(statusText(),
+             QStringLiteral("ntp did not run with the new configuration; the previous file was put "
+                            "back"));
+    QCOMPARE(SandboxSession::readFile(conf), before);
+    QVERIFY(action("saveAction")->isEnabled());
 }
 
 void MainWindowE2eTest::stopAndStartChangeIconAndAction()

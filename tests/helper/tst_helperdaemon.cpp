@@ -43,6 +43,10 @@ private slots:
     void plantedLinkNotFollowed_data();
     void plantedLinkNotFollowed();
     void chronyParserJudgesFile();
+    void fileChangedSinceReadIsKept_data();
+    void fileChangedSinceReadIsKept();
+    void fileChangedDuringCheckIsKept_data();
+    void fileChangedDuringCheckIsKept();
     void syncClockStepsByOffset();
     void syncDoesNotBlockOtherCallers();
     // Last: it stops the shared helper.
@@ -55,6 +59,8 @@ private:
     QString root(const QString& path) const { return sandbox.path() + path; }
     void writeConfig(const QString& path, const QByteArray& content, mode_t mode);
     QByteArray readConfig(const QString& path) const;
+    // What a client that read path now sends as the digest.
+    QString digestOf(const QString& path) const;
     QStringList polkitCalls() const;
     QStringList backupsOf(const QString& flatName) const;
 
@@ -170,6 +176,13 @@ QByteArray TestHelperDaemon::readConfig(const QString& path) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+QString TestHelperDaemon::digestOf(const QString& path) const
+{
+    QFile file(root(path));
+    return file.open(QIODevice::ReadOnly) ? Helper::contentDigest(file.readAll())
+                                          : QString(Helper::DigestAbsent);
+}
+
 QStringList TestHelperDaemon::polkitCalls() const
 {
     QFile log(sys.filePath("polkit.log"));
@@ -247,9 +260,10 @@ void TestHelperDaemon::deniedCallerChangesNothing_data()
         << Helper::StartUnit << QVariantList{"ntp"} << Helper::ActionManageUnits;
     QTest::newRow("enable despite denial")
         << Helper::EnableUnit << QVariantList{"ntp"} << Helper::ActionManageUnits;
-    QTest::newRow("install despite denial")
-        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server evil\n"}
-        << Helper::ActionWriteConfig;
+    QTest::newRow("install despite denial") << Helper::InstallConfig
+                                            << QVariantList{"ntp", "/etc/ntp.conf", "server evil\n",
+                                                            Helper::contentDigest("server good\n")}
+                                            << Helper::ActionWriteConfig;
     QTest::newRow("clock set despite denial")
         << Helper::SyncClock << QVariantList{"127.0.0.1"} << Helper::ActionSetTime;
 }
@@ -292,13 +306,20 @@ void TestHelperDaemon::invalidRequestNeverReachesPolkit_data()
     QTest::newRow("number as unit") << Helper::RestartUnit << QVariantList{42};
     QTest::newRow("missing argument") << Helper::DisableUnit << QVariantList{};
     QTest::newRow("unknown unit installed")
-        << Helper::InstallConfig << QVariantList{"sshd", "/etc/ssh/sshd_config", "x"};
+        << Helper::InstallConfig << QVariantList{"sshd", "/etc/ssh/sshd_config", "x", "absent"};
     QTest::newRow("other unit's target written")
-        << Helper::InstallConfig << QVariantList{"chrony", "/etc/ntp.conf", "server a\n"};
+        << Helper::InstallConfig << QVariantList{"chrony", "/etc/ntp.conf", "server a\n", "absent"};
     QTest::newRow("foreign target written")
-        << Helper::InstallConfig << QVariantList{"ntp", "/etc/shadow", "root::0:0\n"};
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/shadow", "root::0:0\n", "absent"};
     QTest::newRow("oversized content written")
-        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", big};
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", big, "absent"};
+    QTest::newRow("install without digest overwrites unseen")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server a\n"};
+    QTest::newRow("empty digest skips the check")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server a\n", ""};
+    QTest::newRow("path as digest")
+        << Helper::InstallConfig
+        << QVariantList{"ntp", "/etc/ntp.conf", "server a\n", "/etc/ntp.conf"};
     QTest::newRow("empty host looked up") << Helper::SyncClock << QVariantList{""};
     QTest::newRow("option as host") << Helper::SyncClock << QVariantList{"-o"};
     QTest::newRow("host with space") << Helper::SyncClock << QVariantList{"a b"};
@@ -366,7 +387,7 @@ void TestHelperDaemon::install()
     sys.setActivity(unit, activity);
     const QByteArray content = "server new.example iburst # \xc3\xa9t\xc3\xa9\n";
     const QDBusMessage reply =
-        call(Helper::InstallConfig, {unit, path, QString::fromUtf8(content)});
+        call(Helper::InstallConfig, {unit, path, QString::fromUtf8(content), digestOf(path)});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(readConfig(path), content);
 
@@ -405,7 +426,8 @@ void TestHelperDaemon::backupsRotate()
     writeConfig("/etc/ntp.conf", "version 0\n", 0644);
     for (int version = 1; version <= 7; ++version) {
         const QDBusMessage reply = call(
-            Helper::InstallConfig, {"ntp", "/etc/ntp.conf", QString("version %1\n").arg(version)});
+            Helper::InstallConfig, {"ntp", "/etc/ntp.conf", QString("version %1\n").arg(version),
+                                    digestOf("/etc/ntp.conf")});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     }
     QCOMPARE(backupsOf("etc_ntp.conf").size(), 5);
@@ -421,8 +443,8 @@ void TestHelperDaemon::failedRestartPutsOldFileBack()
     writeConfig("/etc/ntp.conf", "server good\n", 0644);
     sys.setActivity("ntp", FakeSystem::Active);
     sys.failNextStarts("ntp", 1);
-    const QDBusMessage reply =
-        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server bad\n"});
+    const QDBusMessage reply = call(
+        Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server bad\n", digestOf("/etc/ntp.conf")});
     QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
     QVERIFY2(reply.errorMessage().contains("previous file was put back"),
              qPrintable(reply.errorMessage()));
@@ -460,7 +482,8 @@ void TestHelperDaemon::plantedLinkNotFollowed()
     QVERIFY(QFile::link(link.startsWith("/etc") ? victim : elsewhere.path(), root(link)));
 
     const QDBusMessage reply =
-        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server evil\n"});
+        call(Helper::InstallConfig,
+             {"ntp", "/etc/ntp.conf", "server evil\n", Helper::contentDigest("server good\n")});
     QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
     QVERIFY(QFileInfo(root(link)).isSymLink());
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"victim"});
@@ -488,7 +511,8 @@ void TestHelperDaemon::chronyParserJudgesFile()
     writeConfig("/etc/chrony/chrony.conf", "pool old.example iburst\n", 0644);
     QDBusMessage reply =
         call(Helper::InstallConfig,
-             {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nnosuchdirective 1\n"});
+             {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nnosuchdirective 1\n",
+              digestOf("/etc/chrony/chrony.conf")});
     QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
     QVERIFY2(reply.errorMessage().contains("Invalid directive at line 2 in file "
                                            "/etc/chrony/chrony.conf"),
@@ -499,10 +523,107 @@ void TestHelperDaemon::chronyParserJudgesFile()
     QCOMPARE(backupsOf("etc_chrony_chrony.conf"), QStringList());
 
     reply = call(Helper::InstallConfig,
-                 {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nmakestep 1 3\n"});
+                 {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nmakestep 1 3\n",
+                  digestOf("/etc/chrony/chrony.conf")});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(readConfig("/etc/chrony/chrony.conf"),
              QByteArray("pool new.example iburst\nmakestep 1 3\n"));
+}
+
+void TestHelperDaemon::fileChangedSinceReadIsKept_data()
+{
+    QTest::addColumn<QByteArray>("onDisk"); // empty: no file
+    QTest::addColumn<QString>("digest");
+
+    QTest::newRow("edit made in a shell overwritten")
+        << QByteArray("server shell.example\n") << Helper::contentDigest("server old.example\n");
+    QTest::newRow("file created since overwritten")
+        << QByteArray("server created.example\n") << QString(Helper::DigestAbsent);
+    QTest::newRow("file removed since recreated")
+        << QByteArray() << Helper::contentDigest("server old.example\n");
+    QTest::newRow("one byte appended overwritten")
+        << QByteArray("server old.example\n\n") << Helper::contentDigest("server old.example\n");
+}
+
+void TestHelperDaemon::fileChangedSinceReadIsKept()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QString, digest);
+
+    QFile::remove(root("/etc/ntp.conf"));
+    if (!onDisk.isEmpty()) {
+        writeConfig("/etc/ntp.conf", onDisk, 0644);
+    }
+    sys.setActivity("ntp", FakeSystem::Active);
+    const QDBusMessage reply =
+        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server mine.example\n", digest});
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorChanged));
+    QVERIFY2(reply.errorMessage().contains("/etc/ntp.conf was changed by someone else"),
+             qPrintable(reply.errorMessage()));
+    QCOMPARE(readConfig("/etc/ntp.conf"), onDisk.isEmpty() ? QByteArray("<missing>") : onDisk);
+    QCOMPARE(QDir(root("/etc")).entryList({"*ntp*"}, QDir::Files | QDir::Hidden),
+             onDisk.isEmpty() ? QStringList() : QStringList{"ntp.conf"});
+    QCOMPARE(backupsOf("etc_ntp.conf"), QStringList());
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
+    QFile::remove(root("/etc/ntp.conf"));
+}
+
+void TestHelperDaemon::fileChangedDuringCheckIsKept_data()
+{
+    QTest::addColumn<QString>("edit"); // shell command run while the parser judges the file
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("line appended in place overwritten")
+        << "printf 'server shell.example\\n' >> \"$target\""
+        << QByteArray("pool old.example iburst\nserver shell.example\n");
+    QTest::newRow("file saved by rename overwritten")
+        << "printf 'pool shell.example\\n' > \"$target.new\" && mv \"$target.new\" \"$target\""
+        << QByteArray("pool shell.example\n");
+    QTest::newRow("file removed recreated") << "rm \"$target\"" << QByteArray("<missing>");
+}
+
+void TestHelperDaemon::fileChangedDuringCheckIsKept()
+{
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+
+    // A parser that accepts every file, but meanwhile someone else edits the
+    // target: the helper must compare where it replaces the file, not only
+    // when the request came.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString parser = bin.filePath("chronyd");
+    QFile script(parser);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\ntarget='%1'\n%2\n")
+                     .arg(root("/etc/chrony/chrony.conf"), edit)
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    stop(helper);
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QLatin1String(Helper::ServiceName)));
+    startHelper({"--chronyd", parser});
+
+    writeConfig("/etc/chrony/chrony.conf", "pool old.example iburst\n", 0644);
+    sys.setActivity("chrony", FakeSystem::Active);
+    const QDBusMessage reply =
+        call(Helper::InstallConfig, {"chrony", "/etc/chrony/chrony.conf", "pool mine.example\n",
+                                     digestOf("/etc/chrony/chrony.conf")});
+    stop(helper);
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QLatin1String(Helper::ServiceName)));
+    startHelper();
+
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorChanged));
+    QCOMPARE(readConfig("/etc/chrony/chrony.conf"), after);
+    QCOMPARE(QDir(root("/etc/chrony")).entryList(QDir::Files | QDir::Hidden),
+             after == "<missing>" ? QStringList() : QStringList{"chrony.conf"});
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
 }
 
 void TestHelperDaemon::syncClockStepsByOffset()

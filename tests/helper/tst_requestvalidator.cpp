@@ -11,6 +11,8 @@ private slots:
     void units();
     void install_data();
     void install();
+    void digests_data();
+    void digests();
     void hosts_data();
     void hosts();
 };
@@ -105,7 +107,36 @@ void TestRequestValidator::install()
     QFETCH(QString, target);
     QFETCH(QString, content);
     QFETCH(QString, error);
-    QCOMPARE(RequestValidator::checkInstall(unit, target, content), error);
+    QCOMPARE(RequestValidator::checkInstall(unit, target, content, "absent"), error);
+}
+
+void TestRequestValidator::digests_data()
+{
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<bool>("valid");
+
+    const QString hex = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    QTest::newRow("sha256 refused") << "sha256:" + hex << true;
+    QTest::newRow("absent refused") << "absent" << true;
+    QTest::newRow("empty digest skips the check") << "" << false;
+    QTest::newRow("bare hex accepted") << hex << false;
+    QTest::newRow("upper-case hex accepted") << "sha256:" + hex.toUpper() << false;
+    QTest::newRow("short digest accepted") << "sha256:" + hex.left(63) << false;
+    QTest::newRow("long digest accepted") << "sha256:" + hex + "0" << false;
+    QTest::newRow("other algorithm accepted") << "md5:" + hex.left(32) << false;
+    QTest::newRow("trailing newline accepted") << "sha256:" + hex + "\n" << false;
+    QTest::newRow("Absent accepted") << "Absent" << false;
+}
+
+void TestRequestValidator::digests()
+{
+    QFETCH(QString, digest);
+    QFETCH(bool, valid);
+    const QString error =
+        RequestValidator::checkInstall("ntp", "/etc/ntp.conf", "server a\n", digest);
+    QCOMPARE(error.isEmpty(), valid);
+    if (!valid)
+        QVERIFY2(error.contains("digest"), qPrintable(error));
 }
 
 void TestRequestValidator::hosts_data()
