@@ -11,6 +11,7 @@
 #include <modaldriver.h>
 #include <vornintegration.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -907,6 +908,38 @@ private slots:
         QCOMPARE(box->text,
                  QString("The command for service ntp failed:\nyou are not authorised to do this"));
         QCOMPARE(statusText(*window), QString("you are not authorised to do this"));
+    }
+
+    void unreadableFileShownInsteadOfEditor()
+    {
+        // A Latin-1 file, as an old editor may leave it.
+        QFile conf(sandboxRoot.filePath("etc/ntp.conf"));
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        const QByteArray original = conf.readAll();
+        conf.close();
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("server caf\xe9.example iburst\n");
+        conf.close();
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write(original);
+        conf.close();
+        QVERIFY(window);
+
+        QWidget* page = stack(*window)->currentWidget();
+        QVERIFY(page);
+        QVERIFY(!qobject_cast<AbstractServiceClass*>(page));
+        auto* label = page->findChild<QLabel*>("reasonLabel");
+        QVERIFY(label && label->isVisibleTo(window.get()));
+        QCOMPARE(label->text(),
+                 QString("The configuration file /etc/ntp.conf could not be read:\nIt is not valid "
+                         "UTF-8 text.\n\nIt is not changed here. Correct it by hand, then reload "
+                         "the configuration."));
+        QVERIFY(page->findChildren<QAbstractButton*>().isEmpty());
+        QVERIFY(!action(*window, "serviceSettAction")->isEnabled());
+        QVERIFY(!window->findChild<QPushButton*>("settBtn")->isEnabled());
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
     }
 
     void f1OpensHelpPage()
