@@ -50,9 +50,9 @@ bool TimeSpan::wholeSeconds(const QString& text, qint64* seconds)
         const int start = pos;
         qint64 whole = 0;
         while (pos < size && span[pos].isDigit() && span[pos].unicode() < 128) {
-            whole = whole * 10 + span[pos].digitValue();
-            if (whole > maxUsec)
+            if (whole > maxUsec / 10)
                 return false;
+            whole = whole * 10 + span[pos].digitValue();
             ++pos;
         }
         QString fraction;
