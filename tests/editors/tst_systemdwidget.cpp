@@ -180,6 +180,9 @@ void TestSystemdWidget::writesLines_data()
 
     QTest::newRow("empty NTP line gives no entry and no line")
         << QByteArray("[Time]\nNTP=\n") << QStringList{"[Time] "};
+    QTest::newRow("empty NTP line drops the names above it, as timesyncd does")
+        << QByteArray("[Time]\nNTP=a\nFallbackNTP=f\nNTP=\nNTP=b c\nFallbackNTP=\n")
+        << QStringList{"[Time] ", "NTP=c b "};
     QTest::newRow("servers of several lines on one line")
         << QByteArray("[Time]\nNTP=a b\nNTP=c\nFallbackNTP=f\n")
         << QStringList{"[Time] ", "NTP=c b a ", "FallbackNTP=f "};
