@@ -10,6 +10,7 @@
 #include "serveroptionkeywords.h"
 #include "servicecatalogue.h"
 #include "systemddataclass.h"
+#include "systemdwidget.h"
 
 #include <packagemanager.h>
 #include <systemdservice.h>
@@ -81,10 +82,11 @@ AbstractServiceClass* LogicController::createWidgetByPackageIndex(PackageIndex i
     switch (index) {
     case Ntp:
         return new NtpWidget(nullptr);
+    case Systemd:
+        return new SystemdWidget(nullptr);
     case Linuxptp:
     case Openntpd:
     case Chrony:
-    case Systemd:
     case NoPackage:
         return nullptr;
     }
