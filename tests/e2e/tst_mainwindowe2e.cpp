@@ -370,7 +370,9 @@ void MainWindowE2eTest::timesyncdEditReachesItsFile()
     QVERIFY(dialogSeen);
 
     action("saveAction")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!action("saveAction")->isEnabled(), 20000);
+    // Reload stays disabled until the helper has answered.
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
 
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
     QVERIFY2(written.startsWith("[Time] \n"), written.constData());
