@@ -504,26 +504,73 @@ private slots:
         QVERIFY(action(*window, "enDisServiceAction")->isEnabled());
     }
 
-    void failedStartWarnsWithStatusReport()
+    void startThatLeavesUnitDownWarns_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<FakeSystem::Activity>("activity");
+        QTest::addColumn<QString>("activeLine"); // empty: no warning
+
+        QTest::newRow("start, unit stays inactive")
+            << "startStopServiceAction" << FakeSystem::Inactive << QString();
+        QTest::newRow("start, unit failed") << "startStopServiceAction" << FakeSystem::Failed
+                                            << "Active: failed (Result: exit-code)";
+        QTest::newRow("restart, unit failed")
+            << "restartServiceAction" << FakeSystem::Failed << "Active: failed (Result: exit-code)";
+        QTest::newRow("restart, unit restarting in a loop")
+            << "restartServiceAction" << FakeSystem::Restarting
+            << "Active: activating (auto-restart)";
+        QTest::newRow("restart, unit running: no warning")
+            << "restartServiceAction" << FakeSystem::Active << "-";
+    }
+
+    void startThatLeavesUnitDownWarns()
+    {
+        QFETCH(QString, command);
+        QFETCH(FakeSystem::Activity, activity);
+        QFETCH(QString, activeLine);
+        const bool warned = activeLine != "-";
+
         FakeSystem sys;
-        auto window = windowOnNtp(sys, FakeSystem::Inactive);
+        auto window = windowOnNtp(sys, activity);
         QVERIFY(window);
+        const int before = currentRow(*window).data(Qt::UserRole + 3).toInt();
 
-        // No helper answers on the test bus: the unit stays inactive.
-        auto box = answerBox(QMessageBox::Ok);
-        action(*window, "startStopServiceAction")->trigger();
-        QVERIFY(box->seen);
-        QCOMPARE(box->title, QString("Warning!"));
-        QCOMPARE(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box->parent, window.get());
-        const QString prefix = "Service ntp can't start.\nAdditional information below:\n";
-        QVERIFY2(box->text.startsWith(prefix), qPrintable(box->text));
-        QVERIFY(box->text.contains("Loaded: loaded (/lib/systemd/system/ntp.service"));
-        QVERIFY(!box->text.contains("inactive"));
+        // No helper answers on the test bus: the unit stays as it was.
+        auto box = std::make_shared<SeenBox>();
+        bool driverDone = false;
+        ModalDriver::onNextModal(
+            [&box, &driverDone](QWidget* modal) {
+                driverDone = true;
+                auto* messageBox = qobject_cast<QMessageBox*>(modal);
+                if (!messageBox)
+                    return;
+                box->seen = true;
+                box->title = messageBox->windowTitle();
+                box->text = messageBox->text();
+                box->buttons = messageBox->standardButtons();
+                box->parent = messageBox->parentWidget();
+                messageBox->button(QMessageBox::Ok)->click();
+            },
+            warned ? 5000 : 300);
+        action(*window, qPrintable(command))->trigger();
+        QTRY_VERIFY(driverDone);
 
-        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Stopped));
-        QCOMPARE(action(*window, "startStopServiceAction")->text(), QString("S&tart service"));
+        QCOMPARE(box->seen, warned);
+        if (warned) {
+            QCOMPARE(box->title, QString("Warning!"));
+            QCOMPARE(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(box->parent, window.get());
+            const QString prefix = "Service ntp can't start.\nAdditional information below:\n";
+            QVERIFY2(box->text.startsWith(prefix), qPrintable(box->text));
+            QVERIFY(box->text.contains("\nLoaded: loaded (/lib/systemd/system/ntp.service"));
+            if (!activeLine.isEmpty())
+                QVERIFY2(box->text.contains("\n" + activeLine), qPrintable(box->text));
+            QVERIFY(!box->text.contains("inactive"));
+        }
+        // The row and the action show the state read afresh.
+        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), before);
+        QCOMPARE(action(*window, "startStopServiceAction")->text(),
+                 before == Stopped ? QString("S&tart service") : QString("St&op service"));
     }
 
     void commandsRefreshRowFromSystem()

@@ -317,7 +317,9 @@ private slots:
         QTest::addColumn<int>("activity");
         QTest::addColumn<bool>("explained");
         QTest::newRow("inactive unit not explained") << int(FakeSystem::Inactive) << true;
-        QTest::newRow("failed unit explained") << int(FakeSystem::Failed) << false;
+        QTest::newRow("failed unit not explained") << int(FakeSystem::Failed) << true;
+        QTest::newRow("unit restarting in a loop not explained")
+            << int(FakeSystem::Restarting) << true;
         QTest::newRow("running unit explained") << int(FakeSystem::Active) << false;
     }
 
@@ -354,11 +356,14 @@ private slots:
                    "\xe2\x97\x8f ntp.service\nLoaded: loaded\n\nDocs: man:ntpd(8)\n\n");
         QTest::newRow("only the first inactive line dropped")
             << QByteArray("a\ninactive b\n c inactive\nd") << QStringLiteral("a\nd\n");
-        QTest::newRow("failed unit explained")
-            << QByteArray("   Active: failed (Result: exit-code)\n") << QString();
+        QTest::newRow("failed unit's report dropped")
+            << QByteArray("   Active: failed (Result: exit-code)\n  Process: 1\n")
+            << QStringLiteral("Active: failed (Result: exit-code)\nProcess: 1\n\n");
         QTest::newRow("match made case-insensitive")
-            << QByteArray("   Active: Inactive (dead)\n") << QString();
-        QTest::newRow("empty report explained") << QByteArray() << QString();
+            << QByteArray("   Active: Inactive (dead)\n")
+            << QStringLiteral("Active: Inactive (dead)\n\n");
+        // systemctl could not run: the unit is not active all the same.
+        QTest::newRow("no report, no warning") << QByteArray() << QStringLiteral("\n");
     }
 
     void startResultReport()
