@@ -3,6 +3,7 @@
 #include "choosepackdialog.h"
 #include "syncnowdialog.h"
 #include "ui_mainwindow.h"
+#include "windowstacking.h"
 
 #include <abstractserviceclass.h>
 #include <logiccontroller.h>
@@ -27,11 +28,13 @@ const char geometryKey[] = "geometry";
 const int statusRestoreMs = 5000;
 const int statusIconSize = 16;
 
-// Both dialogs of the window run window-modal with a bare title bar.
+// Both dialogs of the window run window-modal with a bare title bar, and
+// stay above the window they block.
 int execWithTitleOnly(QDialog* dialog)
 {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    QTimer::singleShot(0, dialog, [dialog]() { keepAboveParentWindow(dialog); });
     return dialog->exec();
 }
 

@@ -28,8 +28,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWindow>
+#include <QX11Info>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -84,6 +89,23 @@ bool hasTitleOnlyFlags(const QWidget* dialog)
 {
     return dialog->windowFlags() == (Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint) &&
            dialog->windowModality() == Qt::WindowModal;
+}
+
+// The X11 window that window's WM_TRANSIENT_FOR names; 0 for none.
+WId x11TransientFor(const QWidget* window)
+{
+    if (!QX11Info::isPlatformX11())
+        return 0;
+    xcb_connection_t* connection = QX11Info::connection();
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()),
+                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    WId owner = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    free(reply);
+    return owner;
 }
 
 } // namespace
@@ -625,6 +647,45 @@ private slots:
             emit controller(*window)->syncError(message);
         QCOMPARE(statusText(*window), shown);
         QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Service is synchronized."), 8000);
+    }
+
+    void dialogsStayAboveWindow_data()
+    {
+        QTest::addColumn<QString>("actionName");
+        QTest::newRow("sync now") << "syncNowAction";
+        QTest::newRow("package chooser") << "addNewServiceAction";
+    }
+
+    void dialogsStayAboveWindow()
+    {
+        QFETCH(QString, actionName);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+
+        // Twice: the second opening reuses the dialog.
+        for (int opening = 0; opening < 2; ++opening) {
+            bool flagsRight = false;
+            QWindow* transientParent = nullptr;
+            WId transientFor = 0;
+            ModalDriver::onNextModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QDialog*>(modal);
+                if (!dialog)
+                    return;
+                flagsRight = hasTitleOnlyFlags(dialog);
+                transientParent = dialog->windowHandle()->transientParent();
+                QTest::qWait(50);
+                transientFor = x11TransientFor(dialog);
+                dialog->reject();
+            });
+            action(*window, qPrintable(actionName))->trigger();
+            QVERIFY2(flagsRight, qPrintable(titleOnlyMismatch));
+            QVERIFY(window->windowHandle());
+            QCOMPARE(transientParent, window->windowHandle());
+            // What the window manager goes by; only an X11 run can tell.
+            if (QX11Info::isPlatformX11())
+                QCOMPARE(transientFor, window->winId());
+        }
     }
 
     void syncDialogEscapeTouchesNothing()
