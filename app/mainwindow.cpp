@@ -99,6 +99,7 @@ void MainWindow::makeConnections()
     connect(controller, &LogicController::confWrited, this, [this]() {
         setConfigChanged(false);
         refreshCurrentState(ui->servicesListView->currentIndex());
+        showSaveResult();
     });
     connect(controller, &LogicController::confWriteError, this,
             [this]() { warn(tr("Config save failed due to unexpected errors.")); });
@@ -487,6 +488,13 @@ void MainWindow::showSyncError(const QString& message)
 {
     const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     showSyncResult(1, lines.isEmpty() ? tr("Time sync error") : lines.first());
+}
+
+void MainWindow::showSaveResult()
+{
+    // The helper restarts only a service that was running.
+    showSyncResult(0, lastShownState == Stopped ? tr("Configuration saved, service left stopped.")
+                                                : tr("Configuration saved, service restarted."));
 }
 
 void MainWindow::restoreStatusBar()

@@ -688,6 +688,38 @@ private slots:
         }
     }
 
+    void saveIsConfirmedThenStateRestored_data()
+    {
+        QTest::addColumn<FakeSystem::Activity>("activity");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("state");
+
+        QTest::newRow("running service restarted")
+            << FakeSystem::Active << "Configuration saved, service restarted."
+            << "Service is synchronized.";
+        QTest::newRow("stopped service left stopped")
+            << FakeSystem::Inactive << "Configuration saved, service left stopped."
+            << "Synchronization service is not active.";
+    }
+
+    void saveIsConfirmedThenStateRestored()
+    {
+        QFETCH(FakeSystem::Activity, activity);
+        QFETCH(QString, shown);
+        QFETCH(QString, state);
+
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, activity);
+        QVERIFY(window);
+        editFirstService(*window);
+        emit controller(*window)->confWrited();
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+        QCOMPARE(statusText(*window), shown);
+        QTest::qWait(4500);
+        QCOMPARE(statusText(*window), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), state, 3000);
+    }
+
     void syncDialogEscapeTouchesNothing()
     {
         FakeSystem sys;
