@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -296,7 +297,14 @@ void MainWindow::applyConfigAndWait()
 
 void MainWindow::showHelp()
 {
-    vornHelpShow(QString());
+    if (vornHelpShow(QString()))
+        return;
+    const QString page = vornHelpPage();
+    if (page.isEmpty())
+        warn(tr("The user's guide is not installed."));
+    else
+        warn(tr("No program to open the user's guide was found.\nThe guide is the file:\n%1")
+                 .arg(QDir::toNativeSeparators(page)));
 }
 
 bool MainWindow::isStartFormShown() const

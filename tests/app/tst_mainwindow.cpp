@@ -52,34 +52,39 @@ struct SeenBox
     QMessageBox::StandardButtons buttons;
     bool hasDefault = false;
     QWidget* parent = nullptr;
+    bool done = false; // the driver gave up waiting or answered
 };
 
 // Answers the next modal message box with answer (NoButton: Escape), then
-// runs next, which may wait for the box that follows.
+// runs next, which may wait for the box that follows. A box that would come
+// at all comes within timeoutMs.
 std::shared_ptr<SeenBox> answerBox(QMessageBox::StandardButton answer,
-                                   std::function<void()> next = {})
+                                   std::function<void()> next = {}, int timeoutMs = 5000)
 {
     auto box = std::make_shared<SeenBox>();
-    ModalDriver::onNextModal([box, answer, next](QWidget* modal) {
-        auto* messageBox = qobject_cast<QMessageBox*>(modal);
-        if (!messageBox) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            return;
-        }
-        box->seen = true;
-        box->title = messageBox->windowTitle();
-        box->text = messageBox->text();
-        box->buttons = messageBox->standardButtons();
-        box->hasDefault = messageBox->defaultButton() != nullptr;
-        box->parent = messageBox->parentWidget();
-        if (answer == QMessageBox::NoButton)
-            QTest::keyClick(messageBox, Qt::Key_Escape);
-        else
-            messageBox->button(answer)->click();
-        if (next)
-            next();
-    });
+    ModalDriver::onNextModal(
+        [box, answer, next](QWidget* modal) {
+            box->done = true;
+            auto* messageBox = qobject_cast<QMessageBox*>(modal);
+            if (!messageBox) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                return;
+            }
+            box->seen = true;
+            box->title = messageBox->windowTitle();
+            box->text = messageBox->text();
+            box->buttons = messageBox->standardButtons();
+            box->hasDefault = messageBox->defaultButton() != nullptr;
+            box->parent = messageBox->parentWidget();
+            if (answer == QMessageBox::NoButton)
+                QTest::keyClick(messageBox, Qt::Key_Escape);
+            else
+                messageBox->button(answer)->click();
+            if (next)
+                next();
+        },
+        timeoutMs);
     return box;
 }
 
@@ -558,24 +563,9 @@ private slots:
         const int before = currentRow(*window).data(Qt::UserRole + 3).toInt();
 
         // No helper answers on the test bus: the unit stays as it was.
-        auto box = std::make_shared<SeenBox>();
-        bool driverDone = false;
-        ModalDriver::onNextModal(
-            [&box, &driverDone](QWidget* modal) {
-                driverDone = true;
-                auto* messageBox = qobject_cast<QMessageBox*>(modal);
-                if (!messageBox)
-                    return;
-                box->seen = true;
-                box->title = messageBox->windowTitle();
-                box->text = messageBox->text();
-                box->buttons = messageBox->standardButtons();
-                box->parent = messageBox->parentWidget();
-                messageBox->button(QMessageBox::Ok)->click();
-            },
-            warned ? 5000 : 300);
+        auto box = answerBox(QMessageBox::Ok, {}, warned ? 5000 : 300);
         action(*window, qPrintable(command))->trigger();
-        QTRY_VERIFY(driverDone);
+        QTRY_VERIFY(box->done);
 
         QCOMPARE(box->seen, warned);
         if (warned) {
@@ -869,8 +859,16 @@ private slots:
         }
     }
 
+    void f1OpensHelpPage_data()
+    {
+        QTest::addColumn<bool>("launcher");
+        QTest::newRow("page opened") << true;
+        QTest::newRow("no program to open it: the user is told where it is") << false;
+    }
+
     void f1OpensHelpPage()
     {
+        QFETCH(bool, launcher);
         if (vornHelpPage().isEmpty())
             QSKIP("no help page installed or in the source tree");
         FakeSystem sys;
@@ -879,10 +877,32 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         openedUrls.clear();
-        QDesktopServices::setUrlHandler("file", this, "openUrl");
+        const QByteArray path = qgetenv("PATH");
+        if (launcher) {
+            QDesktopServices::setUrlHandler("file", this, "openUrl");
+        } else {
+            // Neither a browser nor a launcher to be found.
+            qputenv("PATH", QFile::encodeName(emptyBin.path()));
+            qunsetenv("BROWSER");
+            qunsetenv("DEFAULT_BROWSER");
+        }
+        auto box = answerBox(QMessageBox::Ok, {}, 300);
         QTest::keyClick(window.get(), Qt::Key_F1);
         QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(vornHelpPage())});
+        qputenv("PATH", path);
+        QTRY_VERIFY(box->done);
+
+        if (launcher) {
+            QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(vornHelpPage())});
+            QVERIFY(!box->seen);
+            return;
+        }
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text,
+                 "No program to open the user's guide was found.\nThe guide is the file:\n" +
+                     vornHelpPage());
+        QCOMPARE(box->parent, window.get());
     }
 
     void geometrySurvivesRestart()
