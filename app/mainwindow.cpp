@@ -107,8 +107,10 @@ void MainWindow::makeConnections()
     connect(controller, &LogicController::oneServiceChanged, this,
             [this]() { setConfigChanged(true); });
     connect(controller, &LogicController::syncError, this, &MainWindow::showSyncError);
-    connect(controller, &LogicController::syncOK, this,
-            [this]() { showSyncResult(0, tr("Time synced successfully")); });
+    connect(controller, &LogicController::syncOK, this, [this]() {
+        endSyncWait();
+        showSyncResult(0, tr("Time synced successfully"));
+    });
     connect(ui->servicesListView, &QListView::doubleClicked, controller,
             &LogicController::openMainSettingsDialog);
     connect(controller, &LogicController::loginctlUnavailable, this, [this]() {
@@ -494,8 +496,14 @@ void MainWindow::showSyncResult(int kind, const QString& text)
 
 void MainWindow::showSyncError(const QString& message)
 {
+    endSyncWait();
     const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     showSyncResult(1, lines.isEmpty() ? tr("Time sync error") : lines.first());
+}
+
+void MainWindow::endSyncWait()
+{
+    ui->syncNowAction->setEnabled(networkAllowed);
 }
 
 void MainWindow::showSaveResult()
@@ -519,6 +527,8 @@ void MainWindow::showSyncDialog()
     syncNowDialog->setServers(controller->getListServersToSync());
     if (execWithTitleOnly(syncNowDialog) != QDialog::Accepted)
         return;
+    // One sync at a time: the action comes back with the answer.
+    ui->syncNowAction->setEnabled(false);
     showSyncWaiting();
     // Lets the status bar repaint before the request goes out.
     QCoreApplication::processEvents();

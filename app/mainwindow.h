@@ -72,6 +72,7 @@ private:
     void showSyncWaiting();
     void showSyncResult(int kind, const QString& text);
     void showSyncError(const QString& message);
+    void endSyncWait();
     void showSaveResult();
     void warn(const QString& text);
 

@@ -759,6 +759,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Service is synchronized."), 8000);
     }
 
+    void syncDialogReadyForTypingAndOneSyncAtATime()
+    {
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        QAction* syncNow = action(*window, "syncNowAction");
+
+        // The first sync goes out with a click on "Synchronize", which then
+        // holds the focus when the dialog closes.
+        ModalDriver::onNextModal([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<SyncNowDialog*>(modal)) {
+                auto* button = dialog->findChild<QPushButton*>("syncButton");
+                button->setFocus();
+                button->click();
+            }
+        });
+        syncNow->trigger();
+        QCOMPARE(statusText(*window), QString("Waiting for time sync"));
+        QVERIFY(!syncNow->isEnabled());
+        // No helper on the test bus: the answer is a failure, and with it the
+        // action is back.
+        QTRY_VERIFY(statusText(*window) != QString("Waiting for time sync"));
+        QVERIFY(syncNow->isEnabled());
+
+        // Opened again, the dialog takes typing at the address at once.
+        bool onAddress = false;
+        ModalDriver::onNextModal([&onAddress](QWidget* modal) {
+            auto* dialog = qobject_cast<SyncNowDialog*>(modal);
+            if (!dialog)
+                return;
+            QWidget* focus = dialog->focusWidget();
+            const auto* combo = dialog->findChild<QComboBox*>("serverSyncNowCombo");
+            onAddress = focus && (focus == combo || combo->isAncestorOf(focus));
+            QTest::keyClicks(focus, "typed.example");
+            QTest::keyClick(focus, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        syncNow->trigger();
+        QVERIFY(onAddress);
+        QCOMPARE(QSettings().value("lastSyncServer").toString(), QString("typed.example"));
+        QTRY_VERIFY(syncNow->isEnabled());
+    }
+
     void syncNowNeedsNetwork_data()
     {
         QTest::addColumn<bool>("networkAllowed");
