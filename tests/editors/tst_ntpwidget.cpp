@@ -385,9 +385,12 @@ void TestNtpWidget::untouchedEditKeepsLine()
     QFETCH(QString, line);
     NtpWidget editor;
     editor.fillFromConf(parseConf(conf));
+    QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
     ModalDriver::onNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
     form(editor).sett->click();
     QCOMPARE(editor.getConfLines(), QStringList{line});
+    // Nothing to save either.
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestNtpWidget::editChangesTypeAndKey()
@@ -491,15 +494,24 @@ void TestNtpWidget::mainSettingsMerge_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("marks");
 
-    QTest::newRow("path replaced") << QByteArray("driftfile /old\n") << "/old"
-                                   << "/new.drift" << true << QStringList{"driftfile /new.drift "};
+    QTest::newRow("path replaced")
+        << QByteArray("driftfile /old\n") << "/old"
+        << "/new.drift" << true << QStringList{"driftfile /new.drift "} << true;
     QTest::newRow("path added") << QByteArray() << ""
-                                << "/n" << true << QStringList{"driftfile /n "};
+                                << "/n" << true << QStringList{"driftfile /n "} << true;
     QTest::newRow("empty path writes no line") << QByteArray("driftfile /old\n") << "/old"
-                                               << "" << true << QStringList{};
-    QTest::newRow("cancel keeps path") << QByteArray("driftfile /old\n") << "/old"
-                                       << "/new" << false << QStringList{"driftfile /old "};
+                                               << "" << true << QStringList{} << true;
+    QTest::newRow("cancel keeps path")
+        << QByteArray("driftfile /old\n") << "/old"
+        << "/new" << false << QStringList{"driftfile /old "} << false;
+    QTest::newRow("path accepted as shown marks a change")
+        << QByteArray("server a\ndriftfile /old\n") << "/old"
+        << "/old" << true << QStringList{"driftfile /old ", "server a "} << false;
+    QTest::newRow("no path accepted empty marks a change")
+        << QByteArray("server a\n") << ""
+        << "" << true << QStringList{"server a "} << false;
 }
 
 void TestNtpWidget::mainSettingsMerge()
@@ -509,6 +521,7 @@ void TestNtpWidget::mainSettingsMerge()
     QFETCH(QString, typed);
     QFETCH(bool, accept);
     QFETCH(QStringList, lines);
+    QFETCH(bool, marks);
 
     NtpWidget editor;
     editor.fillFromConf(parseConf(conf));
@@ -525,8 +538,8 @@ void TestNtpWidget::mainSettingsMerge()
     });
     editor.openMainSettings();
     QCOMPARE(seen, shown);
-    QCOMPARE(changed.count(), accept ? 1 : 0);
-    if (accept)
+    QCOMPARE(changed.count(), marks ? 1 : 0);
+    if (marks)
         QCOMPARE(changed.at(0).at(0).value<PackageIndex>(), Ntp);
     QCOMPARE(editor.getConfLines(), lines);
 
