@@ -487,25 +487,31 @@ private slots:
     {
         QTest::addColumn<FakeSystem::Activity>("activity");
         QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("stopFirst"); // Stop pressed after the edit
         QTest::addColumn<bool>("save");
         QTest::addColumn<bool>("restart");
         QTest::addColumn<bool>("startStop");
         QTest::addColumn<bool>("enDis");
 
-        QTest::newRow("stopped, clean") << FakeSystem::Inactive << false //
+        QTest::newRow("stopped, clean") << FakeSystem::Inactive << false << false //
                                         << false << true << true << true;
-        QTest::newRow("stopped, unsaved: no start") << FakeSystem::Inactive << true //
+        QTest::newRow("stopped, unsaved: no start") << FakeSystem::Inactive << true << false //
                                                     << true << false << false << false;
-        QTest::newRow("running, clean") << FakeSystem::Active << false //
+        QTest::newRow("running, clean") << FakeSystem::Active << false << false //
                                         << false << true << true << true;
-        QTest::newRow("running, unsaved: stop stays") << FakeSystem::Active << true //
+        QTest::newRow("running, unsaved: stop stays") << FakeSystem::Active << true << false //
                                                       << true << false << true << false;
+        // Starting now would run the daemon on the file without the edits.
+        QTest::newRow("stopped while unsaved: start form stays disabled")
+            << FakeSystem::Active << true << true //
+            << true << false << false << false;
     }
 
     void actionsFollowUnsavedEdits()
     {
         QFETCH(FakeSystem::Activity, activity);
         QFETCH(bool, unsaved);
+        QFETCH(bool, stopFirst);
         QFETCH(bool, save);
         QFETCH(bool, restart);
         QFETCH(bool, startStop);
@@ -516,6 +522,12 @@ private slots:
         QVERIFY(window);
         if (unsaved)
             emit controller(*window)->oneServiceChanged();
+        if (stopFirst) {
+            // What the helper would do; it is not on the test bus.
+            sys.setActivity("ntp", FakeSystem::Inactive);
+            action(*window, "startStopServiceAction")->trigger();
+            QCOMPARE(action(*window, "startStopServiceAction")->text(), QString("S&tart service"));
+        }
 
         QCOMPARE(action(*window, "saveAction")->isEnabled(), save);
         QCOMPARE(action(*window, "restartServiceAction")->isEnabled(), restart);
@@ -825,19 +837,27 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("applied");
         QTest::addColumn<bool>("proceeds");
+        // The file cannot be read, so the save is refused before it leaves.
+        QTest::addColumn<bool>("refusedAtOnce");
 
         QTest::newRow("close, Yes saves and closes")
-            << false << int(QMessageBox::Yes) << true << true;
-        QTest::newRow("close, No closes unsaved") << false << int(QMessageBox::No) << false << true;
+            << false << int(QMessageBox::Yes) << true << true << false;
+        QTest::newRow("close, No closes unsaved")
+            << false << int(QMessageBox::No) << false << true << false;
         QTest::newRow("close, Cancel stays open")
-            << false << int(QMessageBox::Cancel) << false << false;
+            << false << int(QMessageBox::Cancel) << false << false << false;
         QTest::newRow("close, Escape stays open")
-            << false << int(QMessageBox::NoButton) << false << false;
+            << false << int(QMessageBox::NoButton) << false << false << false;
         QTest::newRow("reload, Yes saves and reloads")
-            << true << int(QMessageBox::Yes) << true << true;
-        QTest::newRow("reload, No discards") << true << int(QMessageBox::No) << false << true;
+            << true << int(QMessageBox::Yes) << true << true << false;
+        QTest::newRow("reload, No discards")
+            << true << int(QMessageBox::No) << false << true << false;
         QTest::newRow("reload, Cancel keeps edits")
-            << true << int(QMessageBox::Cancel) << false << false;
+            << true << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("close, Yes, save refused at once: no endless wait")
+            << false << int(QMessageBox::Yes) << true << true << true;
+        QTest::newRow("reload, Yes, save refused at once: no endless wait")
+            << true << int(QMessageBox::Yes) << true << true << true;
     }
 
     void unsavedEditsOnCloseAndReload()
@@ -846,6 +866,20 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, applied);
         QFETCH(bool, proceeds);
+        QFETCH(bool, refusedAtOnce);
+
+        const QString conf = sandboxRoot.filePath("etc/ntp.conf");
+        const QString readable = sandboxRoot.filePath("etc/ntp.conf.readable");
+        if (refusedAtOnce) {
+            QVERIFY(QFile::rename(conf, readable));
+            QVERIFY(QDir().mkpath(conf));
+        }
+        const auto mend = qScopeGuard([&]() {
+            if (refusedAtOnce) {
+                QDir(conf).removeRecursively();
+                QFile::rename(readable, conf);
+            }
+        });
 
         FakeSystem sys;
         auto window = windowOnNtp(sys, FakeSystem::Active);
@@ -868,11 +902,25 @@ private slots:
                     answeredBeforeLeaving = window->isVisible() && !editor.isNull();
                 });
         });
+        // A close or reload that would wait for ever is ended by a second
+        // failure, and the test fails instead of hanging.
+        bool returned = false;
+        bool hung = false;
+        std::shared_ptr<SeenBox> rescue;
+        QTimer::singleShot(10000, window.get(), [&]() {
+            if (returned)
+                return;
+            hung = true;
+            rescue = answerBox(QMessageBox::Ok);
+            emit controller(*window)->confWriteError();
+        });
         if (reload)
             action(*window, "reloadAction")->trigger();
         else
             window->close();
+        returned = true;
 
+        QVERIFY2(!hung, "the window waited for a save that had already failed");
         QVERIFY(question->seen);
         QCOMPARE(question->title, QString("Unsaved changes"));
         QCOMPARE(

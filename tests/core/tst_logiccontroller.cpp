@@ -639,11 +639,28 @@ private slots:
         QVERIFY(QDir().mkpath(conf.fileName()));
         controller.reloadSystemState();
         const QSet<PackageIndex> unreadable = A::unreadableConfs(controller);
+        const QString refusedSave = controller.saveCurrentConfig();
+
+        // Mended and reloaded, it is read and saved again.
+        QVERIFY(QDir(conf.fileName()).removeRecursively());
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("server mended.example.org\n");
+        conf.close();
+        controller.reloadSystemState();
+        const QSet<PackageIndex> unreadableAfterMend = A::unreadableConfs(controller);
+        const QStringList mendedNames =
+            controller.getInstalledServicesMap().value(Ntp)->getServerNames();
+        const QString save = controller.saveCurrentConfig();
         qunsetenv("VORN_SANDBOX_ROOT");
 
         QCOMPARE(names, QStringList{"sandbox.example.org"});
         QCOMPARE(path, QStringLiteral("/etc/ntp.conf"));
         QCOMPARE(unreadable, QSet<PackageIndex>{Ntp});
+        QCOMPARE(refusedSave, QString());
+        QCOMPARE(unreadableAfterMend, QSet<PackageIndex>());
+        QCOMPARE(mendedNames, QStringList{"mended.example.org"});
+        QVERIFY(!save.isEmpty());
+        QVERIFY(QFile::remove(save));
     }
 
     void eachInstalledEditorIsFilledFromItsFile()

@@ -189,6 +189,16 @@ void TestNtpWidget::writesLines_data()
     QTest::newRow("option arguments stay with their options")
         << QByteArray("server 127.127.28.0 mode 1 refid SHM stratum 10 time1 0.5\n")
         << QStringList{"server 127.127.28.0 mode 1 refid SHM stratum 10 time1 0.5 "};
+    // Each value option must stay before its value; the idempotency row of
+    // every option cannot see a mangled line that reads and writes alike.
+    QTest::newRow("NTS options keep their values")
+        << QByteArray("server a nts ca /etc/ca.pem aead AES_SIV_CMAC_256\n")
+        << QStringList{"server a aead AES_SIV_CMAC_256 ca /etc/ca.pem nts "};
+    QTest::newRow("reference clock options keep their values")
+        << QByteArray("server 127.127.20.1 subtype 2 path /dev/gps0 ppspath /dev/pps0 baud 9600 "
+                      "time2 -0.2 unit 1 flag1 1 flag2 0 flag3 1 flag4 0\n")
+        << QStringList{"server 127.127.20.1 baud 9600 flag1 1 flag2 0 flag3 1 flag4 0 "
+                       "path /dev/gps0 ppspath /dev/pps0 subtype 2 time2 -0.2 unit 1 "};
     QTest::newRow("ttl and bias keep arguments")
         << QByteArray("pool p ttl 4 bias -0.5\n") << QStringList{"pool p bias -0.5 ttl 4 "};
     QTest::newRow("option without argument ends the line")
