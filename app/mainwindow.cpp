@@ -3,6 +3,7 @@
 #include "choosepackdialog.h"
 #include "syncnowdialog.h"
 #include "ui_mainwindow.h"
+#include "windowstacking.h"
 
 #include <abstractserviceclass.h>
 #include <logiccontroller.h>
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -27,11 +29,13 @@ const char geometryKey[] = "geometry";
 const int statusRestoreMs = 5000;
 const int statusIconSize = 16;
 
-// Both dialogs of the window run window-modal with a bare title bar.
+// Both dialogs of the window run window-modal with a bare title bar, and
+// stay above the window they block.
 int execWithTitleOnly(QDialog* dialog)
 {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    QTimer::singleShot(0, dialog, [dialog]() { keepAboveParentWindow(dialog); });
     return dialog->exec();
 }
 
@@ -97,6 +101,7 @@ void MainWindow::makeConnections()
         // Edits made while the save was pending are still unsaved.
         setConfigChanged(controller->hasUnsavedChanges());
         refreshCurrentState(ui->servicesListView->currentIndex());
+        showSaveResult();
     });
     connect(controller, &LogicController::confWriteError, this, &MainWindow::showSaveFailure);
     connect(controller, &LogicController::serviceCommandError, this,
@@ -104,8 +109,10 @@ void MainWindow::makeConnections()
     connect(controller, &LogicController::oneServiceChanged, this,
             [this]() { setConfigChanged(true); });
     connect(controller, &LogicController::syncError, this, &MainWindow::showSyncError);
-    connect(controller, &LogicController::syncOK, this,
-            [this]() { showSyncResult(0, tr("Time synced successfully")); });
+    connect(controller, &LogicController::syncOK, this, [this]() {
+        endSyncWait();
+        showSyncResult(0, tr("Time synced successfully"));
+    });
     connect(ui->servicesListView, &QListView::doubleClicked, controller,
             &LogicController::openMainSettingsDialog);
     connect(controller, &LogicController::loginctlUnavailable, this, [this]() {
@@ -337,7 +344,14 @@ void MainWindow::showCommandFailure(const QString& service, const QString& reaso
 
 void MainWindow::showHelp()
 {
-    vornHelpShow(QString());
+    if (vornHelpShow(QString()))
+        return;
+    const QString page = vornHelpPage();
+    if (page.isEmpty())
+        warn(tr("The user's guide is not installed."));
+    else
+        warn(tr("No program to open the user's guide was found.\nThe guide is the file:\n%1")
+                 .arg(QDir::toNativeSeparators(page)));
 }
 
 bool MainWindow::isStartFormShown() const
@@ -531,8 +545,21 @@ void MainWindow::showSyncResult(int kind, const QString& text)
 
 void MainWindow::showSyncError(const QString& message)
 {
+    endSyncWait();
     const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     showSyncResult(1, lines.isEmpty() ? tr("Time sync error") : lines.first());
+}
+
+void MainWindow::endSyncWait()
+{
+    ui->syncNowAction->setEnabled(networkAllowed);
+}
+
+void MainWindow::showSaveResult()
+{
+    // The helper restarts only a service that was running.
+    showSyncResult(0, lastShownState == Stopped ? tr("Configuration saved, service left stopped.")
+                                                : tr("Configuration saved, service restarted."));
 }
 
 void MainWindow::restoreStatusBar()
@@ -549,6 +576,8 @@ void MainWindow::showSyncDialog()
     syncNowDialog->setServers(controller->getListServersToSync());
     if (execWithTitleOnly(syncNowDialog) != QDialog::Accepted)
         return;
+    // One sync at a time: the action comes back with the answer.
+    ui->syncNowAction->setEnabled(false);
     showSyncWaiting();
     // Lets the status bar repaint before the request goes out.
     QCoreApplication::processEvents();

@@ -77,6 +77,8 @@ private:
     void showSyncWaiting();
     void showSyncResult(int kind, const QString& text);
     void showSyncError(const QString& message);
+    void endSyncWait();
+    void showSaveResult();
     void warn(const QString& text);
 
     void installService(const QString& name);

@@ -186,10 +186,12 @@ QString LogicController::getStartResult() const
     const AbstractDataClass* data = dataClasses.value(currentSelectedService);
     if (!data)
         return QString();
-    const QString report =
-        VornAdmin::SystemdService(data->getServiceName()).request(ServerOptionKeywords::status);
-    if (!report.contains(inactiveWord))
+    // Judged by the unit's state, not by the report's wording: a unit that
+    // failed, or that systemd restarts in a loop, never says "inactive".
+    const VornAdmin::SystemdService unit(data->getServiceName());
+    if (unit.isActive())
         return QString();
+    const QString report = unit.request(ServerOptionKeywords::status);
     QString result;
     const QStringList lines = report.split(QLatin1Char('\n'));
     for (const QString& line : lines) {

@@ -14,6 +14,8 @@ QString activityText(FakeSystem::Activity activity)
         return QStringLiteral("active");
     case FakeSystem::Failed:
         return QStringLiteral("failed");
+    case FakeSystem::Restarting:
+        return QStringLiteral("activating");
     }
     return {};
 }

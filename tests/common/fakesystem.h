@@ -19,7 +19,8 @@
 class FakeSystem
 {
 public:
-    enum Activity { Inactive, Active, Failed };
+    // Restarting: systemd restarts the unit after every crash ("activating").
+    enum Activity { Inactive, Active, Failed, Restarting };
     enum Enabling { Disabled, Enabled };
 
     FakeSystem();

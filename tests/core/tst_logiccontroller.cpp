@@ -319,7 +319,9 @@ private slots:
         QTest::addColumn<int>("activity");
         QTest::addColumn<bool>("explained");
         QTest::newRow("inactive unit not explained") << int(FakeSystem::Inactive) << true;
-        QTest::newRow("failed unit explained") << int(FakeSystem::Failed) << false;
+        QTest::newRow("failed unit not explained") << int(FakeSystem::Failed) << true;
+        QTest::newRow("unit restarting in a loop not explained")
+            << int(FakeSystem::Restarting) << true;
         QTest::newRow("running unit explained") << int(FakeSystem::Active) << false;
     }
 
@@ -356,11 +358,14 @@ private slots:
                    "\xe2\x97\x8f ntp.service\nLoaded: loaded\n\nDocs: man:ntpd(8)\n\n");
         QTest::newRow("only the first inactive line dropped")
             << QByteArray("a\ninactive b\n c inactive\nd") << QStringLiteral("a\nd\n");
-        QTest::newRow("failed unit explained")
-            << QByteArray("   Active: failed (Result: exit-code)\n") << QString();
+        QTest::newRow("failed unit's report dropped")
+            << QByteArray("   Active: failed (Result: exit-code)\n  Process: 1\n")
+            << QStringLiteral("Active: failed (Result: exit-code)\nProcess: 1\n\n");
         QTest::newRow("match made case-insensitive")
-            << QByteArray("   Active: Inactive (dead)\n") << QString();
-        QTest::newRow("empty report explained") << QByteArray() << QString();
+            << QByteArray("   Active: Inactive (dead)\n")
+            << QStringLiteral("Active: Inactive (dead)\n\n");
+        // systemctl could not run: the unit is not active all the same.
+        QTest::newRow("no report, no warning") << QByteArray() << QStringLiteral("\n");
     }
 
     void startResultReport()
@@ -850,11 +855,28 @@ private slots:
         QVERIFY(QDir().mkpath(conf.fileName()));
         controller.reloadSystemState();
         const QList<PackageIndex> unreadable = A::unreadableConfs(controller).keys();
+        const QString refusedSave = controller.saveCurrentConfig();
+
+        // Mended and reloaded, it is read and saved again.
+        QVERIFY(QDir(conf.fileName()).removeRecursively());
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("server mended.example.org\n");
+        conf.close();
+        controller.reloadSystemState();
+        const QList<PackageIndex> unreadableAfterMend = A::unreadableConfs(controller).keys();
+        const QStringList mendedNames =
+            controller.getInstalledServicesMap().value(Ntp)->getServerNames();
+        const QString save = controller.saveCurrentConfig();
         qunsetenv("VORN_SANDBOX_ROOT");
 
         QCOMPARE(names, QStringList{"sandbox.example.org"});
         QCOMPARE(path, QStringLiteral("/etc/ntp.conf"));
         QCOMPARE(unreadable, QList<PackageIndex>{Ntp});
+        QCOMPARE(refusedSave, QString());
+        QCOMPARE(unreadableAfterMend, QList<PackageIndex>());
+        QCOMPARE(mendedNames, QStringList{"mended.example.org"});
+        QVERIFY(!save.isEmpty());
+        QVERIFY(QFile::remove(save));
     }
 
     void eachInstalledEditorIsFilledFromItsFile()

@@ -15,6 +15,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -95,6 +97,7 @@ private slots:
     void failedRestartShowsHelpersText();
     void timesyncdEditReachesItsFile();
     void stopAndStartChangeIconAndAction();
+    void failedStartShowsTheUnitsReport();
     void disableAndEnableChangeUnitFileState();
     void syncNowReportsTheHelpersAnswer_data();
     void syncNowReportsTheHelpersAnswer();
@@ -111,6 +114,7 @@ private:
     QString answerNextBox(QMessageBox::StandardButton answer);
     // The names in the server lists of the editor shown.
     QStringList shownServers() const;
+    void screenshot(const QString& name, QWidget* box = nullptr) const;
 
     QTemporaryDir iconDir;
     std::unique_ptr<MainWindow> window;
@@ -161,6 +165,33 @@ QString MainWindowE2eTest::statusText() const
     const QList<QLabel*> labels =
         window->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     return labels.size() == 2 ? labels.at(1)->text() : QString();
+}
+
+// With VORN_E2E_SCREENSHOTS naming a directory, the window (with the message
+// box over it, if any) is saved there as name.png, to look at what a user sees.
+void MainWindowE2eTest::screenshot(const QString& name, QWidget* box) const
+{
+    const QString dir = qEnvironmentVariable("VORN_E2E_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    // Lets the layouts follow the texts just set.
+    QTest::qWait(100);
+    const QPixmap windowPicture = window->grab();
+    const QPixmap boxPicture = box ? box->grab() : QPixmap();
+    QPixmap picture(windowPicture.size().expandedTo(boxPicture.size() + QSize(40, 40)));
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, windowPicture);
+    if (box) {
+        const QRect place(QPoint((picture.width() - boxPicture.width()) / 2,
+                                 (picture.height() - boxPicture.height()) / 2),
+                          boxPicture.size());
+        painter.drawPixmap(place.topLeft(), boxPicture);
+        painter.setPen(Qt::black);
+        painter.drawRect(place.adjusted(-1, -1, 0, 0));
+    }
+    painter.end();
+    QVERIFY(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
 void MainWindowE2eTest::listsInstalledServicesWithTheirStates()
@@ -220,6 +251,8 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
     QVERIFY(SandboxSession::systemdCalls().contains(QStringLiteral("TryRestartUnit ntp.service")));
     QCOMPARE(rowOf(QStringLiteral("ntp")).data(MainWindow::StateRole).toInt(), int(Synchronized));
+    QCOMPARE(statusText(), QStringLiteral("Configuration saved, service restarted."));
+    screenshot(QStringLiteral("after-save"));
 }
 
 bool MainWindowE2eTest::addNtpServer(const QString& serverName)
@@ -417,6 +450,34 @@ void MainWindowE2eTest::stopAndStartChangeIconAndAction()
     QCOMPARE(SandboxSession::systemdCalls().filter(jobs),
              QStringList({QStringLiteral("StopUnit ntp.service"),
                           QStringLiteral("StartUnit ntp.service")}));
+}
+
+void MainWindowE2eTest::failedStartShowsTheUnitsReport()
+{
+    QAction* startStop = action("startStopServiceAction");
+    startStop->trigger();
+    QCOMPARE(startStop->text(), QStringLiteral("S&tart service"));
+
+    // The daemon dies at once: the start job fails and the unit is "failed".
+    QFile failNext(SandboxSession::statePath(QStringLiteral("units/ntp.service/failnext")));
+    QVERIFY(failNext.open(QIODevice::WriteOnly) && failNext.write("1\n") == 2);
+    failNext.close();
+    QString text;
+    ModalDriver::onNextModal([this, &text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        text = box->text();
+        screenshot(QStringLiteral("after-failed-start"), box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    startStop->trigger();
+
+    QVERIFY2(text.startsWith(QStringLiteral("Service ntp can't start.\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nActive: failed (Result: exit-code)")),
+             qPrintable(text));
+    QCOMPARE(rowOf(QStringLiteral("ntp")).data(MainWindow::StateRole).toInt(), int(Stopped));
+    QCOMPARE(startStop->text(), QStringLiteral("S&tart service"));
 }
 
 void MainWindowE2eTest::disableAndEnableChangeUnitFileState()

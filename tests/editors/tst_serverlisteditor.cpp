@@ -6,6 +6,7 @@
 #include "serverrecord.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -25,6 +26,19 @@ public:
 
     QVariantMap record;
 };
+
+// A main settings dialog that answers with reply, whatever it was shown.
+class ReplyMainDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    void setSettings(const QMap<QString, QVariant>& shown) { this->shown = shown; }
+    QMap<QString, QVariant> getSettings() const { return reply; }
+
+    QMap<QString, QVariant> shown;
+    static QMap<QString, QVariant> reply;
+};
+QMap<QString, QVariant> ReplyMainDialog::reply;
 
 // Two lists as an editor of a file with servers, pools and constraints has
 // them; the second list has no buttons but its list.
@@ -51,8 +65,23 @@ public:
         syncServerEntries();
         return settings;
     }
-    QStringList getConfLines() override { return {}; }
-    void openMainSettings() override {}
+    // One line per entry, every option of a server included.
+    QStringList getConfLines() override
+    {
+        syncServerEntries();
+        QStringList lines;
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+            QString line = it.key();
+            const QVariantMap record = it.value().toMap();
+            if (record.isEmpty())
+                line += ' ' + it.value().toString();
+            for (auto option = record.cbegin(); option != record.cend(); ++option)
+                line += ' ' + option.key() + '=' + option.value().toString();
+            lines << line;
+        }
+        return lines;
+    }
+    void openMainSettings() override { runMainSettings(mainDialog); }
 
     AbstractServSettDialog* serverDialog(int listIndex) override
     {
@@ -66,6 +95,7 @@ public:
     QPushButton minus;
     QPushButton sett;
     EchoDialog dialogs[2];
+    ReplyMainDialog* mainDialog = nullptr;
     QList<int> asked;
 };
 
@@ -142,6 +172,80 @@ private slots:
         QCOMPARE(editor.getServerNames(), QStringList{"s"});
         QVERIFY(editor.minus.isEnabled());
         QVERIFY(!editor.written().contains("constraint"));
+    }
+
+    // Accepting a dialog as it was loaded must not ask for a save and a
+    // restart of the service.
+    void onlyRealServerChangesMark_data()
+    {
+        QTest::addColumn<QVariantMap>("edit"); // inserted into the dialog's record
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("accepted as loaded marks") << QVariantMap() << false;
+        QTest::newRow("same values again mark")
+            << QVariantMap{{"name", "s"}, {"iburst", true}} << false;
+        QTest::newRow("changed option ignored") << QVariantMap{{"iburst", false}} << true;
+        QTest::newRow("new option ignored") << QVariantMap{{"prefer", true}} << true;
+        QTest::newRow("rename ignored") << QVariantMap{{"name", "t"}} << true;
+    }
+
+    void onlyRealServerChangesMark()
+    {
+        QFETCH(QVariantMap, edit);
+        QFETCH(bool, marks);
+        TwoListEditor editor;
+        QMultiMap<QString, QVariant> entries;
+        entries.insert("server", QVariantMap{{"name", "s"}, {"iburst", true}});
+        editor.fill(entries);
+        const QStringList before = editor.getConfLines();
+
+        QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
+        ModalDriver::onNextModal([&editor, edit](QWidget* modal) {
+            for (auto it = edit.cbegin(); it != edit.cend(); ++it)
+                editor.dialogs[0].record.insert(it.key(), it.value());
+            static_cast<QDialog*>(modal)->accept();
+        });
+        editor.sett.click();
+        QCOMPARE(editor.asked, QList<int>{0});
+        QCOMPARE(!changed.isEmpty(), marks);
+        QCOMPARE(editor.getConfLines() != before, marks);
+    }
+
+    void onlyRealMainChangesMark_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QVariantMap>("reply");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("value as shown marks")
+            << QVariantMap{{"driftfile", "/a"}} << QVariantMap{{"driftfile", "/a"}} << false;
+        QTest::newRow("removing what is absent marks")
+            << QVariantMap() << QVariantMap{{"driftfile", QVariant()}} << false;
+        QTest::newRow("changed value ignored")
+            << QVariantMap{{"driftfile", "/a"}} << QVariantMap{{"driftfile", "/b"}} << true;
+        QTest::newRow("new value ignored")
+            << QVariantMap() << QVariantMap{{"driftfile", "/b"}} << true;
+        QTest::newRow("removed value ignored")
+            << QVariantMap{{"driftfile", "/a"}} << QVariantMap{{"driftfile", QVariant()}} << true;
+    }
+
+    void onlyRealMainChangesMark()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QVariantMap, reply);
+        QFETCH(bool, marks);
+        TwoListEditor editor;
+        QMultiMap<QString, QVariant> entries;
+        entries.insert("server", named("s"));
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            entries.insert(it.key(), it.value());
+        editor.fill(entries);
+        const QStringList before = editor.getConfLines();
+
+        ReplyMainDialog::reply = reply;
+        QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
+        ModalDriver::acceptNext();
+        editor.openMainSettings();
+        QCOMPARE(changed.count(), marks ? 1 : 0);
+        QCOMPARE(editor.getConfLines() != before, marks);
     }
 };
 
