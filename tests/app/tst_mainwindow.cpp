@@ -525,8 +525,10 @@ private slots:
         QVERIFY(window);
         if (unsaved)
             emit controller(*window)->oneServiceChanged();
+        HelperDouble helper;
         if (stopFirst) {
-            // What the helper would do; it is not on the test bus.
+            // What the helper would do; its double only answers.
+            QVERIFY(helper.start());
             sys.setActivity("ntp", FakeSystem::Inactive);
             action(*window, "startStopServiceAction")->trigger();
             QCOMPARE(action(*window, "startStopServiceAction")->text(), QString("S&tart service"));
@@ -720,10 +722,12 @@ private slots:
         FakeSystem sys;
         auto window = windowOnNtp(sys, activity);
         QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
         editFirstService(*window);
-        emit controller(*window)->confWrited();
+        action(*window, "saveAction")->trigger();
+        QTRY_COMPARE(statusText(*window), shown);
         QVERIFY(!action(*window, "saveAction")->isEnabled());
-        QCOMPARE(statusText(*window), shown);
         QTest::qWait(4500);
         QCOMPARE(statusText(*window), shown);
         QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), state, 3000);
@@ -844,7 +848,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("applied");
         QTest::addColumn<bool>("proceeds");
-        // The file cannot be read, so the save is refused before it leaves.
+        // The file is empty, so the editor's result is empty and the save is
+        // refused before it leaves.
         QTest::addColumn<bool>("refusedAtOnce");
 
         QTest::newRow("close, Yes saves and closes")
@@ -879,11 +884,12 @@ private slots:
         const QString readable = sandboxRoot.filePath("etc/ntp.conf.readable");
         if (refusedAtOnce) {
             QVERIFY(QFile::rename(conf, readable));
-            QVERIFY(QDir().mkpath(conf));
+            QFile empty(conf);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
         }
         const auto mend = qScopeGuard([&]() {
             if (refusedAtOnce) {
-                QDir(conf).removeRecursively();
+                QFile::remove(conf);
                 QFile::rename(readable, conf);
             }
         });
@@ -919,7 +925,7 @@ private slots:
                 return;
             hung = true;
             rescue = answerBox(QMessageBox::Ok);
-            emit controller(*window)->confWriteError();
+            emit controller(*window)->confWriteError(QString(), false);
         });
         if (reload)
             action(*window, "reloadAction")->trigger();
@@ -940,8 +946,12 @@ private slots:
             QCOMPARE(writeErrors.count(), 1);
             QVERIFY(failure && failure->seen);
             QVERIFY(answeredBeforeLeaving);
-            QCOMPARE(failure->text, QString("Config save failed due to unexpected errors.\nThe "
-                                            "administration helper cannot be reached."));
+            if (refusedAtOnce)
+                QVERIFY2(failure->text.startsWith("Config save failed due to unexpected errors."),
+                         qPrintable(failure->text));
+            else
+                QCOMPARE(failure->text, QString("Config save failed due to unexpected errors.\nThe "
+                                                "administration helper cannot be reached."));
         } else {
             QTest::qWait(200);
             QCOMPARE(writeErrors.count(), 0);
