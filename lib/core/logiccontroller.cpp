@@ -4,9 +4,11 @@
 #include "blankwidget.h"
 #include "chronydataclass.h"
 #include "linuxptpdataclass.h"
+#include "linuxptpwidget.h"
 #include "ntpdataclass.h"
 #include "ntpwidget.h"
 #include "openntpddataclass.h"
+#include "openntpdwidget.h"
 #include "serveroptionkeywords.h"
 #include "servicecatalogue.h"
 #include "systemddataclass.h"
@@ -77,7 +79,9 @@ AbstractServiceClass* LogicController::createWidgetByPackageIndex(PackageIndex i
     case Ntp:
         return new NtpWidget(nullptr);
     case Linuxptp:
+        return new LinuxptpWidget(nullptr);
     case Openntpd:
+        return new OpenntpdWidget(nullptr);
     case Chrony:
     case Systemd:
     case NoPackage:
