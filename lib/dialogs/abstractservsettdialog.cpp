@@ -21,3 +21,33 @@ bool AbstractServSettDialog::isNameAllowed(const QString& name) const
         return false;
     return !existingNames.contains(name);
 }
+
+void AbstractServSettDialog::forgetLoaded()
+{
+    loadedRecord.clear();
+    shownAtLoad.clear();
+}
+
+void AbstractServSettDialog::rememberLoaded(const QVariantMap& record, const QVariantMap& shown)
+{
+    loadedRecord = record;
+    shownAtLoad = shown;
+}
+
+QVariantMap AbstractServSettDialog::keepUntouched(const QVariantMap& shown) const
+{
+    QVariantMap result = loadedRecord;
+    QStringList keys = shown.keys() + shownAtLoad.keys();
+    keys.removeDuplicates();
+    for (const QString& key : qAsConst(keys)) {
+        const bool touched = shown.value(key) != shownAtLoad.value(key) ||
+                             shown.contains(key) != shownAtLoad.contains(key);
+        if (!touched && loadedRecord.contains(key))
+            continue;
+        if (shown.contains(key))
+            result.insert(key, shown.value(key));
+        else
+            result.remove(key);
+    }
+    return result;
+}

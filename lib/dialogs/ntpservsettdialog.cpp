@@ -58,7 +58,7 @@ void NtpServSettDialog::clearFields()
     ui->typeCB->setCurrentIndex(0);
     ui->nameLE->clear();
     ui->extCheckBox->setChecked(false);
-    hiddenOptions.clear();
+    forgetLoaded();
 }
 
 void NtpServSettDialog::setServerSettings(const QVariantMap& record)
@@ -82,26 +82,17 @@ void NtpServSettDialog::setServerSettings(const QVariantMap& record)
     ui->typeCB->setCurrentIndex(record.value(ServerRecordKeys::servertype).toInt());
     setServerName(record.value(ServerRecordKeys::name).toString());
 
-    static const QStringList shownKeys{ServerRecordKeys::name,
-                                       ServerRecordKeys::servertype,
-                                       minPollKey,
-                                       maxPollKey,
-                                       autoKeyKey,
-                                       ServerRecordKeys::key,
-                                       ServerRecordKeys::keyid,
-                                       noselectKey,
-                                       preferKey,
-                                       preemptKey,
-                                       burstKey,
-                                       iburstKey};
-    hiddenOptions = record;
-    for (const QString& key : shownKeys)
-        hiddenOptions.remove(key);
+    rememberLoaded(record, fields());
 }
 
 QVariantMap NtpServSettDialog::getServerSettings()
 {
-    QVariantMap record = hiddenOptions;
+    return keepUntouched(fields());
+}
+
+QVariantMap NtpServSettDialog::fields() const
+{
+    QVariantMap record;
     if (ui->minPollSB->value() != ui->minPollSB->minimum())
         record.insert(minPollKey, ui->minPollSB->value());
     if (ui->maxPollSB->value() != ui->maxPollSB->minimum())

@@ -7,7 +7,8 @@ class NtpServSettDialog;
 }
 
 // Settings of one ntpd server or pool. Options of the record that the dialog
-// has no field for are carried through an edit unchanged.
+// has no field for, and values its fields cannot show, are carried through an
+// edit unchanged.
 class NtpServSettDialog : public AbstractServSettDialog
 {
     Q_OBJECT
@@ -31,8 +32,7 @@ private:
     void minPollChanged(int value);
     void maxPollChanged(int value);
     void updateOkButton(const QString& name);
+    QVariantMap fields() const;
 
     Ui::NtpServSettDialog* ui;
-    // The loaded record's entries that no field shows.
-    QVariantMap hiddenOptions;
 };

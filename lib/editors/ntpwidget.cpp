@@ -2,8 +2,7 @@
 
 #include "ntpmainsettdialog.h"
 #include "ntpservsettdialog.h"
-#include "serveroptionkeywords.h"
-#include "serverrecord.h"
+#include "serverlinegrammar.h"
 #include "ui_ntpwidget.h"
 
 namespace {
@@ -13,81 +12,18 @@ const QString poolKey = QStringLiteral("pool");
 const QString driftKey = QStringLiteral("driftfile");
 const QString otherKey = QStringLiteral("other");
 
-// Options of server and pool lines (remote servers and reference clocks) that
-// take an argument. The key identifier ("key", also read as "keyid") is kept
-// under "keyid" apart from these.
-const QStringList& valueOptions()
-{
-    static const QStringList options{
-        QStringLiteral("minpoll"), QStringLiteral("maxpoll"), ServerOptionKeywords::version,
-        QStringLiteral("mode"),    QStringLiteral("ttl"),     QStringLiteral("bias"),
-        QStringLiteral("unit"),    QStringLiteral("subtype"), QStringLiteral("path"),
-        QStringLiteral("ppspath"), QStringLiteral("baud"),    QStringLiteral("refid"),
-        QStringLiteral("stratum"), QStringLiteral("time1"),   QStringLiteral("time2"),
-        QStringLiteral("flag1"),   QStringLiteral("flag2"),   QStringLiteral("flag3"),
-        QStringLiteral("flag4"),   QStringLiteral("ca"),      QStringLiteral("aead")};
-    return options;
-}
-
-QVariantMap readServerRecord(const QStringList& args)
-{
-    QVariantMap record;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& word = args.at(i);
-        const bool isKey = word == ServerRecordKeys::key || word == ServerRecordKeys::keyid;
-        if (isKey || valueOptions().contains(word)) {
-            // An option without its argument ends the line.
-            if (i + 1 == args.size())
-                break;
-            const QString value = args.at(++i);
-            if (isKey) {
-                record.insert(ServerRecordKeys::keyid, value);
-                record.insert(ServerRecordKeys::key, true);
-            } else {
-                record.insert(word, value);
-            }
-        } else if (word != ServerRecordKeys::name && word != ServerRecordKeys::servertype) {
-            record.insert(word, true);
-        }
-    }
-    record.insert(ServerRecordKeys::name, args.first());
-    return record;
-}
-
-QString serverLine(const QString& directive, const QVariantMap& record)
-{
-    QString line = directive + QLatin1Char(' ') + record.value(ServerRecordKeys::name).toString() +
-                   QLatin1Char(' ');
-    for (auto it = record.cbegin(); it != record.cend(); ++it) {
-        const QString& option = it.key();
-        if (option == ServerRecordKeys::name || option == ServerRecordKeys::servertype ||
-            option == ServerRecordKeys::key)
-            continue;
-        if (option == ServerRecordKeys::keyid) {
-            if (record.value(ServerRecordKeys::key).toBool())
-                line += ServerRecordKeys::key + QLatin1Char(' ') + it.value().toString() +
-                        QLatin1Char(' ');
-        } else if (valueOptions().contains(option)) {
-            line += option + QLatin1Char(' ') + it.value().toString() + QLatin1Char(' ');
-        } else if (it.value().toBool()) {
-            line += option + QLatin1Char(' ');
-        }
-    }
-    return line;
-}
-
 } // namespace
 
 NtpWidget::NtpWidget(QWidget* parent)
-    : ServerListEditor({serverKey, poolKey, 1, MergeRule::ReplaceEntries, false}, parent),
-      ui(new Ui::NtpWidget)
+    : ServerListEditor(Ntp, {MergeRule::ReplaceEntries}, parent), ui(new Ui::NtpWidget)
 {
     ui->setupUi(this);
-    packageName = QLatin1String("ntp");
-    serviceName = QLatin1String("ntp");
-    confPath = QLatin1String("/etc/ntp.conf");
-    packageIndex = Ntp;
-    setupServerList(ui->serverListWidget, ui->plusBtn, ui->minusBtn, ui->settBtn);
+    addServerList(
+        {ui->serverListWidget,
+         ui->plusBtn,
+         ui->minusBtn,
+         ui->settBtn,
+         {{serverKey, 0, QStringLiteral("computer")}, {poolKey, 1, QStringLiteral("vez-hosts")}}});
 }
 
 NtpWidget::~NtpWidget()
@@ -105,8 +41,9 @@ void NtpWidget::fillFromConf(const PlainConfMap& conf)
         const QString& directive = it.key();
         const QStringList& args = it.value();
         if (directive == serverKey || directive == poolKey) {
-            if (!args.isEmpty())
-                settings.insert(directive, readServerRecord(args));
+            const ServerRecord record = ServerLineGrammar::ntp().read(args);
+            if (!record.isEmpty())
+                settings.insert(directive, record);
         } else if (directive == driftKey) {
             // Only the file's last drift file line counts.
             if (!driftSeen && !args.isEmpty())
@@ -137,7 +74,7 @@ QStringList NtpWidget::getConfLines()
                 line += word + QLatin1Char(' ');
             lines << line;
         } else if (key == serverKey || key == poolKey) {
-            lines << serverLine(key, it.value().toMap());
+            lines << ServerLineGrammar::ntp().write(key, it.value().toMap());
         }
     }
     return lines;
@@ -158,7 +95,7 @@ void NtpWidget::createServerSettings()
     ServerListEditor::createServerSettings();
 }
 
-AbstractServSettDialog* NtpWidget::serverDialog()
+AbstractServSettDialog* NtpWidget::serverDialog(int)
 {
     if (!servSettDialog)
         servSettDialog = new NtpServSettDialog(this);

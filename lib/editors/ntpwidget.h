@@ -30,7 +30,7 @@ private slots:
     void createServerSettings() override;
 
 private:
-    AbstractServSettDialog* serverDialog() override;
+    AbstractServSettDialog* serverDialog(int listIndex) override;
 
     Ui::NtpWidget* ui;
     NtpServSettDialog* servSettDialog = nullptr;

@@ -3,73 +3,103 @@
 #include "abstractservsettdialog.h"
 #include "customlistwidget.h"
 #include "serverrecord.h"
+#include "servicecatalogue.h"
 
 #include <QIcon>
 #include <QPushButton>
 
-namespace {
-} // namespace
-
-ServerListEditor::ServerListEditor(const ServerKeys& serverKeys, QWidget* parent)
-    : AbstractServiceClass(parent), keys(serverKeys)
+ServerListEditor::ServerListEditor(PackageIndex index, const Options& editorOptions,
+                                   QWidget* parent)
+    : AbstractServiceClass(parent), options(editorOptions)
 {
+    if (const ServiceCatalogue::Entry* entry = ServiceCatalogue::entry(index)) {
+        packageName = entry->packageName;
+        serviceName = entry->serviceName;
+        confPath = entry->confPath;
+    }
+    packageIndex = index;
 }
 
 QStringList ServerListEditor::getServerNames()
 {
     QStringList names;
-    for (int row = 0; row < serverList->count(); ++row)
-        names << serverList->item(row)->text();
+    for (const ServerList& serverList : qAsConst(lists)) {
+        for (int row = 0; row < serverList.list->count(); ++row)
+            names << serverList.list->item(row)->text();
+    }
     return names;
 }
 
-void ServerListEditor::setupServerList(CustomListWidget* list, QPushButton* plusBtn,
-                                       QPushButton* minusBtn, QPushButton* settBtn)
+void ServerListEditor::addServerList(const ServerList& serverList)
 {
-    serverList = list;
-    deleteButton = minusBtn;
-    settingsButton = settBtn;
+    const int index = lists.size();
+    lists.append(serverList);
+    CustomListWidget* list = serverList.list;
+    const auto buttons = [this, index] {
+        updateButtons(index);
+    };
+    const auto edit = [this, index] {
+        editServer(index);
+    };
+    const auto add = [this, index] {
+        addServer(index);
+    };
     // The order matters: handlers run in the order they were connected.
-    connect(list, &CustomListWidget::createNewServer, this, &ServerListEditor::updateButtons);
+    connect(list, &CustomListWidget::createNewServer, this, buttons);
     connect(list, &QListWidget::itemChanged, this, &ServerListEditor::renameServer);
     connect(list, &CustomListWidget::itemDeleted, this, &ServerListEditor::deleteThisServer);
-    connect(list, &CustomListWidget::openServerSettings, this,
-            &ServerListEditor::openServerSettings);
-    connect(list, &CustomListWidget::itemDeleted, this, &ServerListEditor::updateButtons);
-    connect(list, &CustomListWidget::createNewServer, this,
-            &ServerListEditor::createServerSettings);
-    connect(plusBtn, &QPushButton::clicked, this, &ServerListEditor::createServerSettings);
-    connect(minusBtn, &QPushButton::clicked, list, &CustomListWidget::deleteCurrentRecord);
-    connect(settBtn, &QPushButton::clicked, this, &ServerListEditor::openServerSettings);
+    connect(list, &CustomListWidget::openServerSettings, this, edit);
+    connect(list, &CustomListWidget::itemDeleted, this, buttons);
+    connect(list, &CustomListWidget::createNewServer, this, add);
+    if (serverList.plusBtn)
+        connect(serverList.plusBtn, &QPushButton::clicked, this, add);
+    if (serverList.minusBtn)
+        connect(serverList.minusBtn, &QPushButton::clicked, list,
+                &CustomListWidget::deleteCurrentRecord);
+    if (serverList.settBtn)
+        connect(serverList.settBtn, &QPushButton::clicked, this, edit);
     widget = this;
 }
 
 void ServerListEditor::fillServerList()
 {
     serverMap.clear();
-    serverList->clear();
-    const auto addEntries = [this](const QString& key, int type) {
-        for (auto it = settings.constFind(key); it != settings.cend() && it.key() == key; ++it) {
-            QVariantMap record = it.value().toMap();
-            record.insert(ServerRecordKeys::servertype, type);
-            addServerItem(record.value(ServerRecordKeys::name).toString(), record, type);
+    for (int index = 0; index < lists.size(); ++index) {
+        const ServerList& serverList = lists.at(index);
+        serverList.list->clear();
+        for (const ServerKind& kind : serverList.kinds) {
+            const QString& key = kind.directive;
+            for (auto it = settings.constFind(key); it != settings.cend() && it.key() == key; ++it)
+                addServerItem(index, it.value().toMap(), kind);
         }
-    };
-    addEntries(keys.firstKey, 0);
-    addEntries(keys.secondKey, keys.secondType);
-    deleteButton->setEnabled(serverList->count() > 0);
+        if (serverList.minusBtn)
+            serverList.minusBtn->setEnabled(serverList.list->count() > 0);
+    }
 }
 
 void ServerListEditor::openServerSettings()
 {
-    QListWidgetItem* item = serverList->currentItem();
+    if (!lists.isEmpty())
+        editServer(0);
+}
+
+void ServerListEditor::createServerSettings()
+{
+    if (!lists.isEmpty())
+        addServer(0);
+}
+
+void ServerListEditor::editServer(int listIndex)
+{
+    CustomListWidget* list = lists.at(listIndex).list;
+    QListWidgetItem* item = list->currentItem();
     if (!item)
         return;
-    AbstractServSettDialog* dialog = serverDialog();
+    AbstractServSettDialog* dialog = serverDialog(listIndex);
     dialog->clearFields();
     dialog->setServerSettings(
         serverMap.value(item->data(CustomListWidget::RealNameRole).toString()));
-    if (keys.nameAfterLoad)
+    if (options.nameAfterLoad)
         dialog->setServerName(item->text());
     QStringList taken = getServerNames();
     taken.removeAll(item->text());
@@ -83,16 +113,16 @@ void ServerListEditor::openServerSettings()
     // record then replaces it.
     item->setText(name);
     item->setData(CustomListWidget::RealNameRole, name);
-    const int type = record.value(ServerRecordKeys::servertype).toInt();
-    setItemType(item, type, type == keys.secondType);
-    serverList->setFocus();
+    setItemType(listIndex, item, record.value(ServerRecordKeys::servertype).toInt());
+    list->setFocus();
     emit iAmChanged(packageIndex);
     serverMap.insert(item->data(CustomListWidget::RealNameRole).toString(), record);
 }
 
-void ServerListEditor::createServerSettings()
+void ServerListEditor::addServer(int listIndex)
 {
-    AbstractServSettDialog* dialog = serverDialog();
+    CustomListWidget* list = lists.at(listIndex).list;
+    AbstractServSettDialog* dialog = serverDialog(listIndex);
     dialog->clearFields();
     dialog->setServerName(QStringLiteral("0.0.0.0"));
     dialog->setExistingNames(getServerNames());
@@ -103,54 +133,80 @@ void ServerListEditor::createServerSettings()
     const QString name = record.value(ServerRecordKeys::name).toString();
     auto* item = new QListWidgetItem(name);
     item->setData(CustomListWidget::RealNameRole, name);
-    const int type = record.value(ServerRecordKeys::servertype).toInt();
-    setItemType(item, type, type != 0);
-    serverList->addItem(item);
-    serverList->setCurrentItem(item);
-    serverList->setFocus();
+    setItemType(listIndex, item, record.value(ServerRecordKeys::servertype).toInt());
+    list->addItem(item);
+    list->setCurrentItem(item);
+    list->setFocus();
     emit iAmChanged(packageIndex);
     serverMap.insert(name, record);
-    updateButtons();
+    updateButtons(listIndex);
 }
 
 void ServerListEditor::syncServerEntries()
 {
-    settings.remove(keys.firstKey);
-    settings.remove(keys.secondKey);
+    for (const ServerList& serverList : qAsConst(lists)) {
+        for (const ServerKind& kind : serverList.kinds)
+            settings.remove(kind.directive);
+    }
     for (auto it = serverMap.cbegin(); it != serverMap.cend(); ++it) {
-        const bool first = it.value().value(ServerRecordKeys::servertype).toInt() == 0;
-        settings.insert(first ? keys.firstKey : keys.secondKey, it.value());
+        const int type = it.value().value(ServerRecordKeys::servertype).toInt();
+        settings.insert(kindOfType(type).directive, it.value());
     }
 }
 
-void ServerListEditor::addServerItem(const QString& name, const QVariantMap& record, int type)
+void ServerListEditor::addServerItem(int listIndex, const QVariantMap& record,
+                                     const ServerKind& kind)
 {
+    QVariantMap typed = record;
+    typed.insert(ServerRecordKeys::servertype, kind.type);
+    const QString name = typed.value(ServerRecordKeys::name).toString();
     auto* item = new QListWidgetItem(name);
     item->setData(CustomListWidget::RealNameRole, name);
-    setItemType(item, type, type != 0);
-    serverList->addItem(item);
-    serverList->setCurrentItem(item);
-    serverMap.insert(name, record);
+    setItemType(listIndex, item, kind.type);
+    CustomListWidget* list = lists.at(listIndex).list;
+    list->addItem(item);
+    list->setCurrentItem(item);
+    serverMap.insert(name, typed);
 }
 
-void ServerListEditor::setItemType(QListWidgetItem* item, int type, bool secondIcon) const
+void ServerListEditor::setItemType(int listIndex, QListWidgetItem* item, int type) const
 {
+    // A type the list has no kind for shows as the list's first kind.
+    const QVector<ServerKind>& kinds = lists.at(listIndex).kinds;
+    QString icon = kinds.isEmpty() ? QString() : kinds.first().icon;
+    for (const ServerKind& kind : kinds) {
+        if (kind.type == type)
+            icon = kind.icon;
+    }
     item->setData(CustomListWidget::TypeRole, type);
-    item->setIcon(
-        QIcon::fromTheme(secondIcon ? QStringLiteral("vez-hosts") : QStringLiteral("computer")));
+    item->setIcon(QIcon::fromTheme(icon));
 }
 
-void ServerListEditor::updateButtons()
+void ServerListEditor::updateButtons(int listIndex)
 {
-    const bool hasItems = serverList->count() > 0;
-    deleteButton->setEnabled(hasItems);
-    settingsButton->setEnabled(hasItems);
+    const ServerList& serverList = lists.at(listIndex);
+    const bool hasItems = serverList.list->count() > 0;
+    if (serverList.minusBtn)
+        serverList.minusBtn->setEnabled(hasItems);
+    if (serverList.settBtn)
+        serverList.settBtn->setEnabled(hasItems);
+}
+
+const ServerListEditor::ServerKind& ServerListEditor::kindOfType(int type) const
+{
+    for (const ServerList& serverList : lists) {
+        for (const ServerKind& kind : serverList.kinds) {
+            if (kind.type == type)
+                return kind;
+        }
+    }
+    return lists.first().kinds.last();
 }
 
 void ServerListEditor::mergeMainSettings(const QMap<QString, QVariant>& result)
 {
     for (auto it = result.cbegin(); it != result.cend(); ++it) {
-        if (keys.mergeRule == MergeRule::NullRemovesEntries && it.value().isNull())
+        if (options.mergeRule == MergeRule::NullRemovesEntries && it.value().isNull())
             settings.remove(it.key());
         else
             settings.replace(it.key(), it.value());

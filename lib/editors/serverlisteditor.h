@@ -3,16 +3,26 @@
 #include "abstractserviceclass.h"
 
 #include <QDialog>
+#include <QVector>
 
 class AbstractServSettDialog;
 class CustomListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-// The shared shape of the editors that keep a list of servers: wiring of the
-// list and its buttons, building the list from settings, the server dialog
-// runs, writing the list back into settings and the main settings merge.
-// An editor supplies its keys, its dialogs and its file grammar.
+// The shared shape of the editors that keep lists of servers: wiring of each
+// list and its buttons, building the lists from settings, the server dialog
+// runs, writing the lists back into settings and the main settings merge.
+//
+// Use: construct the base with the package index (names and path come from
+// ServiceCatalogue) and the options; in the editor's constructor, once the
+// form exists, call addServerList() for every list of the form, in order.
+// Every list has a table of the kinds of entry it shows: the settings key
+// (the file's directive), the record's "servertype" and the item's theme icon.
+// The types of one editor are distinct; a record whose type no kind has goes
+// under the last kind of the first list. Buttons may be absent (null).
+// The editor supplies serverDialog() and its file grammar; server lines are
+// read and written with a ServerLineGrammar.
 class ServerListEditor : public AbstractServiceClass
 {
 public:
@@ -25,31 +35,46 @@ protected:
         NullRemovesEntries // a null value removes the key, others replace
     };
 
-    struct ServerKeys
+    struct Options
     {
-        QString firstKey;  // type 0
-        QString secondKey; // secondType
-        int secondType;
         MergeRule mergeRule;
         // The item's text is shown again after the record has been loaded.
-        bool nameAfterLoad;
+        bool nameAfterLoad = false;
     };
 
-    ServerListEditor(const ServerKeys& serverKeys, QWidget* parent);
+    struct ServerKind
+    {
+        QString directive;
+        int type;
+        QString icon;
+    };
 
-    // Called once the form exists; makes the skeleton's connections.
-    void setupServerList(CustomListWidget* list, QPushButton* plusBtn, QPushButton* minusBtn,
-                         QPushButton* settBtn);
+    struct ServerList
+    {
+        CustomListWidget* list;
+        QPushButton* plusBtn;
+        QPushButton* minusBtn;
+        QPushButton* settBtn;
+        QVector<ServerKind> kinds;
+    };
+
+    ServerListEditor(PackageIndex index, const Options& options, QWidget* parent);
+
+    // Makes the skeleton's connections for one list; the first call also
+    // makes the editor its own widget.
+    void addServerList(const ServerList& serverList);
 
     void fillServerList() override;
+    // Act on the first list.
     void openServerSettings() override;
     void createServerSettings() override;
 
     // Rewrites the server entries of settings from serverMap.
     void syncServerEntries();
 
-    // The editor's server dialog, created on first use.
-    virtual AbstractServSettDialog* serverDialog() = 0;
+    // The server dialog of the list at listIndex (in addServerList order),
+    // created on first use.
+    virtual AbstractServSettDialog* serverDialog(int listIndex) = 0;
 
     // Dialog has setSettings(const QMap<QString, QVariant>&) and getSettings().
     template <class Dialog> void runMainSettings(Dialog*& dialog)
@@ -64,13 +89,14 @@ protected:
     }
 
 private:
-    void addServerItem(const QString& name, const QVariantMap& record, int type);
-    void setItemType(QListWidgetItem* item, int type, bool secondIcon) const;
-    void updateButtons();
+    void editServer(int listIndex);
+    void addServer(int listIndex);
+    void addServerItem(int listIndex, const QVariantMap& record, const ServerKind& kind);
+    void setItemType(int listIndex, QListWidgetItem* item, int type) const;
+    void updateButtons(int listIndex);
+    const ServerKind& kindOfType(int type) const;
     void mergeMainSettings(const QMap<QString, QVariant>& result);
 
-    ServerKeys keys;
-    CustomListWidget* serverList = nullptr;
-    QPushButton* deleteButton = nullptr;
-    QPushButton* settingsButton = nullptr;
+    Options options;
+    QVector<ServerList> lists;
 };

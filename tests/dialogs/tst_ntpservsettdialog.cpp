@@ -23,6 +23,7 @@ private slots:
     void form();
     void roundTrip_data();
     void roundTrip();
+    void touchedFieldsWin();
     void clearFieldsForgetsRecord();
     void pollInterlock();
     void loadedPollBounds_data();
@@ -200,27 +201,35 @@ void TestNtpServSettDialog::roundTrip_data()
                  {"noselect", true},
                  {"prefer", true},
                  {"preempt", true}});
-    QTest::newRow("key wins over autokey")
+    QTest::newRow("autokey beside key kept while untouched")
         << QVariantMap{{"autokey", true}, {"key", true}, {"keyid", "3"}}
-        << with({{"key", true}, {"keyid", 3}});
+        << with({{"autokey", true}, {"key", true}, {"keyid", "3"}});
     QTest::newRow("autokey alone kept")
         << QVariantMap{{"autokey", true}} << with({{"autokey", true}});
-    QTest::newRow("key identifier 0 shows 1") << QVariantMap{{"keyid", 0}} << allOff;
+    QTest::newRow("key identifier 0 kept though shown as 1")
+        << QVariantMap{{"keyid", 0}} << with({{"keyid", 0}});
     QTest::newRow("options without a field survive")
-        << QVariantMap{{"name", "gps"},  {"version", "4"}, {"mode", "16"},
-                       {"refid", "GPS"}, {"xleave", true}, {"true", true}}
+        << QVariantMap{{"name", "gps"},  {"version", "4"}, {"mode", "16"}, {"refid", "GPS"},
+                       {"xleave", true}, {"true", true},   {"-4", true}}
         << with({{"name", "gps"},
                  {"version", "4"},
                  {"mode", "16"},
                  {"refid", "GPS"},
                  {"xleave", true},
-                 {"true", true}});
-    QTest::newRow("poll values clamped to the range")
-        << QVariantMap{{"minpoll", "20"}, {"maxpoll", "1"}} << with({{"minpoll", 17}});
-    QTest::newRow("maximum below minimum unset")
-        << QVariantMap{{"minpoll", "8"}, {"maxpoll", "6"}} << with({{"minpoll", 8}});
-    QTest::newRow("unreadable poll value unset")
-        << QVariantMap{{"minpoll", "x"}, {"maxpoll", "9"}} << with({{"maxpoll", 9}});
+                 {"true", true},
+                 {"-4", true}});
+    // Values a spin box cannot show are kept as read while it is untouched.
+    QTest::newRow("equal poll bounds both kept") << QVariantMap{{"minpoll", "4"}, {"maxpoll", "4"}}
+                                                 << with({{"minpoll", "4"}, {"maxpoll", "4"}});
+    QTest::newRow("poll value at the range's foot kept")
+        << QVariantMap{{"minpoll", "3"}} << with({{"minpoll", "3"}});
+    QTest::newRow("poll values beyond the range kept")
+        << QVariantMap{{"minpoll", "20"}, {"maxpoll", "1"}}
+        << with({{"minpoll", "20"}, {"maxpoll", "1"}});
+    QTest::newRow("maximum below minimum kept") << QVariantMap{{"minpoll", "8"}, {"maxpoll", "6"}}
+                                                << with({{"minpoll", "8"}, {"maxpoll", "6"}});
+    QTest::newRow("unreadable poll value kept") << QVariantMap{{"minpoll", "x"}, {"maxpoll", "9"}}
+                                                << with({{"minpoll", "x"}, {"maxpoll", "9"}});
 }
 
 void TestNtpServSettDialog::roundTrip()
@@ -229,6 +238,26 @@ void TestNtpServSettDialog::roundTrip()
     QFETCH(QVariantMap, result);
     dialog->setServerSettings(record);
     QCOMPARE(dialog->getServerSettings(), result);
+}
+
+void TestNtpServSettDialog::touchedFieldsWin()
+{
+    // Only the field the user changed replaces what was read.
+    dialog->setServerSettings({{"minpoll", "4"}, {"maxpoll", "4"}, {"keyid", "0"}});
+    maxPoll()->setValue(10);
+    QVariantMap result = dialog->getServerSettings();
+    QCOMPARE(result.value("minpoll"), QVariant("4"));
+    QCOMPARE(result.value("maxpoll"), QVariant(10));
+    QCOMPARE(result.value("keyid"), QVariant("0"));
+
+    // A value cleared by the user is gone.
+    dialog->clearFields();
+    dialog->setServerSettings({{"minpoll", "6"}, {"burst", true}});
+    minPoll()->setValue(minPoll()->minimum());
+    field<QCheckBox>("burstChB")->setChecked(false);
+    result = dialog->getServerSettings();
+    QVERIFY(!result.contains("minpoll"));
+    QCOMPARE(result.value("burst"), QVariant(false));
 }
 
 void TestNtpServSettDialog::clearFieldsForgetsRecord()

@@ -58,7 +58,8 @@ private slots:
     void addingIsCancelled();
     void newServerMayNotKeepTakenDefault();
     void editsAndRenamesServer();
-    void editKeepsOptionsWithoutField();
+    void untouchedEditKeepsLine_data();
+    void untouchedEditKeepsLine();
     void editChangesTypeAndKey();
     void editOffersOtherNamesOnly();
     void editWithoutItemDoesNothing();
@@ -200,6 +201,11 @@ void TestNtpWidget::writesLines_data()
         << QByteArray("server s\npool p\n") << QStringList{"pool p ", "server s "};
     QTest::newRow("server line without address dropped")
         << QByteArray("server\npool\n") << QStringList{};
+    QTest::newRow("address family stays before the address")
+        << QByteArray("server -4 ntp.example.org iburst\npool -6 p\n")
+        << QStringList{"pool -6 p ", "server -4 ntp.example.org iburst "};
+    QTest::newRow("address family alone is no address")
+        << QByteArray("server -4\n") << QStringList{};
     QTest::newRow("stray record words do not replace the address")
         << QByteArray("server a name servertype\n") << QStringList{"server a "};
     QTest::newRow("other lines grouped by directive, descending")
@@ -224,6 +230,7 @@ void TestNtpWidget::writingIsIdempotent_data()
     QTest::addColumn<QByteArray>("conf");
     QTest::newRow("example") << exampleConf;
     QTest::newRow("every server option") << allOptionsConf;
+    QTest::newRow("address families") << QByteArray("server -4 a\npool -6 b iburst -4\n");
     QTest::newRow("keys in both spellings") << QByteArray("server a keyid 3\nserver b key 4\n");
     QTest::newRow("duplicate names") << QByteArray("server a\nserver a prefer\npool a\n");
     QTest::newRow("options naming options")
@@ -355,15 +362,32 @@ void TestNtpWidget::editsAndRenamesServer()
     QCOMPARE(editor.getServerNames(), (QStringList{"b", "z"}));
 }
 
-void TestNtpWidget::editKeepsOptionsWithoutField()
+void TestNtpWidget::untouchedEditKeepsLine_data()
 {
+    QTest::addColumn<QByteArray>("conf");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("options without a field")
+        << QByteArray("server 127.127.20.0 mode 16 refid GPS version 4 true xleave iburst\n")
+        << "server 127.127.20.0 iburst mode 16 refid GPS true version 4 xleave ";
+    QTest::newRow("address family")
+        << QByteArray("server -4 ntp.example.org iburst\n") << "server -4 ntp.example.org iburst ";
+    QTest::newRow("equal poll bounds")
+        << QByteArray("server a minpoll 4 maxpoll 4\n") << "server a maxpoll 4 minpoll 4 ";
+    QTest::newRow("poll value the field shows as not set")
+        << QByteArray("server a minpoll 3\n") << "server a minpoll 3 ";
+    QTest::newRow("key identifier outside the field's range")
+        << QByteArray("server a key 0 autokey\n") << "server a autokey key 0 ";
+}
+
+void TestNtpWidget::untouchedEditKeepsLine()
+{
+    QFETCH(QByteArray, conf);
+    QFETCH(QString, line);
     NtpWidget editor;
-    editor.fillFromConf(
-        parseConf("server 127.127.20.0 mode 16 refid GPS version 4 true xleave iburst\n"));
-    driveServerDialog(QStringLiteral("127.127.20.0"));
+    editor.fillFromConf(parseConf(conf));
+    ModalDriver::onNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
     form(editor).sett->click();
-    QCOMPARE(editor.getConfLines(),
-             QStringList{"server 127.127.20.0 iburst mode 16 refid GPS true version 4 xleave "});
+    QCOMPARE(editor.getConfLines(), QStringList{line});
 }
 
 void TestNtpWidget::editChangesTypeAndKey()
