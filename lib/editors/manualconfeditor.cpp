@@ -3,18 +3,13 @@
 #include "abstractservsettdialog.h"
 #include "customlistwidget.h"
 #include "notimplwidget.h"
-#include "servicecatalogue.h"
 
 #include <QListWidgetItem>
 
 ManualConfEditor::ManualConfEditor(PackageIndex index, QWidget* parent)
     : AbstractServiceClass(parent)
 {
-    const ServiceCatalogue::Entry* entry = ServiceCatalogue::entry(index);
-    packageName = entry->packageName;
-    serviceName = entry->serviceName;
-    confPath = entry->confPath;
-    packageIndex = index;
+    setIdentity(index);
 }
 
 QStringList ManualConfEditor::getConfLines()

@@ -3,6 +3,7 @@
 #include "customlistwidget.h"
 #include "openntpdmainsettdialog.h"
 #include "openntpdservsettdialog.h"
+#include "serverlinegrammar.h"
 #include "serveroptionkeywords.h"
 #include "serverrecord.h"
 #include "ui_openntpdwidget.h"
@@ -13,30 +14,12 @@ const QString serverKey = QStringLiteral("server");
 const QString serversKey = QStringLiteral("servers");
 const QString otherKey = QStringLiteral("other");
 
-// The server options whose argument is kept as their value; every other word
-// of the line is taken as a flag.
-const QStringList& valueOptions()
+// A server line's options that take a value; every other word is a flag.
+const ServerLineGrammar& grammar()
 {
-    static const QStringList options{QStringLiteral("minpoll"), QStringLiteral("maxpoll"),
-                                     ServerOptionKeywords::version};
-    return options;
-}
-
-QVariantMap readServerRecord(const QStringList& args)
-{
-    QVariantMap record{{ServerRecordKeys::name, args.first()}};
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& word = args.at(i);
-        if (valueOptions().contains(word)) {
-            // An option without its argument ends the line.
-            if (i + 1 == args.size())
-                break;
-            record.insert(word, args.at(++i));
-        } else {
-            record.insert(word, true);
-        }
-    }
-    return record;
+    static const ServerLineGrammar openntpd(
+        {QStringLiteral("minpoll"), QStringLiteral("maxpoll"), ServerOptionKeywords::version});
+    return openntpd;
 }
 
 void addItems(CustomListWidget* list, const QMultiMap<QString, QVariant>& settings,
@@ -98,7 +81,7 @@ void OpenntpdWidget::fillFromConf(const PlainConfMap& conf)
             for (auto it = conf.constFind(directive); it != conf.cend() && it.key() == directive;
                  ++it) {
                 if (!it.value().isEmpty())
-                    settings.insert(directive, readServerRecord(it.value()));
+                    settings.insert(directive, grammar().read(it.value()));
             }
         } else {
             // Only the last line of any other directive is kept.
