@@ -3,6 +3,7 @@
 #include "abstractserviceclass.h"
 #include "blankwidget.h"
 #include "chronydataclass.h"
+#include "chronywidget.h"
 #include "linuxptpdataclass.h"
 #include "ntpdataclass.h"
 #include "ntpwidget.h"
@@ -76,9 +77,10 @@ AbstractServiceClass* LogicController::createWidgetByPackageIndex(PackageIndex i
     switch (index) {
     case Ntp:
         return new NtpWidget(nullptr);
+    case Chrony:
+        return new ChronyWidget(nullptr);
     case Linuxptp:
     case Openntpd:
-    case Chrony:
     case Systemd:
     case NoPackage:
         return nullptr;
