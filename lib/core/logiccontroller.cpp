@@ -3,6 +3,7 @@
 #include "abstractserviceclass.h"
 #include "blankwidget.h"
 #include "chronydataclass.h"
+#include "chronywidget.h"
 #include "linuxptpdataclass.h"
 #include "linuxptpwidget.h"
 #include "ntpdataclass.h"
@@ -83,6 +84,7 @@ AbstractServiceClass* LogicController::createWidgetByPackageIndex(PackageIndex i
     case Openntpd:
         return new OpenntpdWidget(nullptr);
     case Chrony:
+        return new ChronyWidget(nullptr);
     case Systemd:
     case NoPackage:
         return nullptr;

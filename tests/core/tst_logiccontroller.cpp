@@ -721,13 +721,25 @@ private slots:
 
     void installedServiceWithoutEditorIsNotOffered()
     {
+        // Any service the library has no editor for yet.
+        PackageIndex without = NoPackage;
+        for (PackageIndex index = Ntp; index != NoPackage && without == NoPackage; ++index) {
+            const std::unique_ptr<AbstractServiceClass> editor(
+                LogicController::createWidgetByPackageIndex(index));
+            if (!editor)
+                without = index;
+        }
+        if (without == NoPackage)
+            QSKIP("every service has an editor");
+
         FakeSystem sys;
-        installService(sys, Chrony, FakeSystem::Inactive);
+        installService(sys, without, FakeSystem::Inactive);
         LogicController controller(false);
         A::setNewTimedatectl(controller, true);
         QVERIFY(controller.getInstalledServicesMap().isEmpty());
-        QCOMPARE(controller.getNotInstalledServicesNames(),
-                 (QStringList{"ntp", "timemaster", "openntpd", "systemd-timesyncd"}));
+        QStringList offered{"ntp", "timemaster", "openntpd", "chrony", "systemd-timesyncd"};
+        offered.removeAt(static_cast<int>(without));
+        QCOMPARE(controller.getNotInstalledServicesNames(), offered);
     }
 
     void removability_data()
