@@ -13,6 +13,7 @@
 #include "serveroptionkeywords.h"
 #include "servicecatalogue.h"
 #include "systemddataclass.h"
+#include "systemdwidget.h"
 
 #include <packagemanager.h>
 #include <systemdservice.h>
@@ -86,6 +87,7 @@ AbstractServiceClass* LogicController::createWidgetByPackageIndex(PackageIndex i
     case Chrony:
         return new ChronyWidget(nullptr);
     case Systemd:
+        return new SystemdWidget(nullptr);
     case NoPackage:
         return nullptr;
     }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -43,6 +44,8 @@ QStringList sampleServices()
     return {
         rowText(QStringLiteral("ntp"), Synchronized, Enabled, QStringLiteral("dialog-ok-apply")),
         rowText(QStringLiteral("timemaster"), Stopped, Disabled, stopped),
+        rowText(QStringLiteral("chrony"), Stopped, Disabled, stopped),
+        rowText(QStringLiteral("systemd-timesyncd"), Stopped, Disabled, stopped),
     };
 }
 
@@ -87,6 +90,7 @@ private slots:
     void listsInstalledServicesWithTheirStates();
     void addedServiceIsListedAfterReload();
     void editedServerIsInstalledWithBackupAndRestart();
+    void timesyncdEditReachesItsFile();
     void stopAndStartChangeIconAndAction();
     void disableAndEnableChangeUnitFileState();
     void syncNowReportsTheHelpersAnswer_data();
@@ -265,6 +269,57 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
     QVERIFY(SandboxSession::systemdCalls().contains(QStringLiteral("TryRestartUnit ntp.service")));
     QCOMPARE(rowOf(QStringLiteral("ntp")).data(MainWindow::StateRole).toInt(), int(Synchronized));
+}
+
+void MainWindowE2eTest::timesyncdEditReachesItsFile()
+{
+    const QString confPath = QStringLiteral("/etc/systemd/timesyncd.conf");
+    auto* view = window->findChild<QListView*>(QStringLiteral("servicesListView"));
+    const QModelIndex row = rowOf(QStringLiteral("systemd-timesyncd"));
+    QVERIFY(row.isValid());
+    view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("SystemdWidget"));
+    auto* list =
+        stack->currentWidget()->findChild<QListWidget*>(QStringLiteral("serverListWidget"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("ntp2.sandbox.example"));
+
+    bool dialogSeen = false;
+    ModalDriver::onNextModal([&dialogSeen](QWidget* dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("nameLE")) : nullptr;
+        auto* buttons =
+            dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!name || !buttons)
+            return;
+        dialogSeen = true;
+        name->setText(QStringLiteral("ntp3.sandbox.example"));
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    stack->currentWidget()->findChild<QPushButton*>(QStringLiteral("plusBtn"))->click();
+    QVERIFY(dialogSeen);
+
+    action("saveAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!action("saveAction")->isEnabled(), 20000);
+
+    const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
+    QVERIFY2(written.startsWith("[Time] \n"), written.constData());
+    QVERIFY(written.contains(
+        "\nNTP=ntp3.sandbox.example ntp2.sandbox.example ntp1.sandbox.example \n"));
+    QVERIFY(written.contains("\nFallbackNTP=fallback.sandbox.example \n"));
+    QVERIFY(written.contains("\nPollIntervalMaxSec=1h\n"));
+    const QByteArray backup = SandboxSession::readFile(SandboxSession::rootPath(
+        QStringLiteral("/var/backups/vornadmin-helper/etc_systemd_timesyncd.conf.1")));
+    QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
+    // Saving a stopped service does not start it.
+    QVERIFY(!SandboxSession::systemdCalls().contains(
+        QStringLiteral("StartUnit systemd-timesyncd.service")));
+    QCOMPARE(SandboxSession::readFile(
+                 SandboxSession::statePath("units/systemd-timesyncd.service/active")),
+             QByteArray("inactive\n"));
+    QCOMPARE(rowOf(QStringLiteral("systemd-timesyncd")).data(MainWindow::StateRole).toInt(),
+             int(Stopped));
 }
 
 void MainWindowE2eTest::stopAndStartChangeIconAndAction()
