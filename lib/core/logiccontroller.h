@@ -141,9 +141,6 @@ private:
     // Services whose configuration file exists but could not be read: never
     // written back, so that an unreadable file is not replaced.
     QSet<PackageIndex> unreadableConfs;
-    // Installed services that have no editor yet: not listed, and not offered
-    // for installation either.
-    QSet<PackageIndex> installedWithoutEditor;
     // Where temporary configuration files are written; empty: the user's
     // private directory.
     QString tempConfDir;
