@@ -30,12 +30,17 @@ QStringList addresses(const PlainConfMap& conf, const QString& directive)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed, like the ntpd editor's target: tearing it down from
+    // exit handlers races Qt's own static clean-up.
+    new QApplication(*argc, *argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_openntpdwidget";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
     static QTemporaryFile file;
     if (!file.isOpen() && !file.open())
         std::abort();
