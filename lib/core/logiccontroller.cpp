@@ -3,10 +3,13 @@
 #include "abstractserviceclass.h"
 #include "blankwidget.h"
 #include "chronydataclass.h"
+#include "chronywidget.h"
 #include "linuxptpdataclass.h"
+#include "linuxptpwidget.h"
 #include "ntpdataclass.h"
 #include "ntpwidget.h"
 #include "openntpddataclass.h"
+#include "openntpdwidget.h"
 #include "serveroptionkeywords.h"
 #include "servicecatalogue.h"
 #include "systemddataclass.h"
@@ -82,11 +85,14 @@ AbstractServiceClass* LogicController::createWidgetByPackageIndex(PackageIndex i
     switch (index) {
     case Ntp:
         return new NtpWidget(nullptr);
+    case Linuxptp:
+        return new LinuxptpWidget(nullptr);
+    case Openntpd:
+        return new OpenntpdWidget(nullptr);
+    case Chrony:
+        return new ChronyWidget(nullptr);
     case Systemd:
         return new SystemdWidget(nullptr);
-    case Linuxptp:
-    case Openntpd:
-    case Chrony:
     case NoPackage:
         return nullptr;
     }

@@ -181,9 +181,6 @@ private:
     // Counts the readings of every file; an answer to a save sent before the
     // last reading says nothing about what that reading found.
     int readEpoch = 0;
-    // Installed services that have no editor yet: not listed, and not offered
-    // for installation either.
-    QSet<PackageIndex> installedWithoutEditor;
     // Where temporary configuration files are written; empty: the user's
     // private directory.
     QString tempConfDir;

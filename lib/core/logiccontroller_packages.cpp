@@ -20,8 +20,7 @@ QStringList LogicController::getNotInstalledServicesNames() const
 {
     QStringList names;
     for (auto it = dataClasses.cbegin(); it != dataClasses.cend(); ++it) {
-        if (!serviceWidgets.value(it.key()) && !installedWithoutEditor.contains(it.key()) &&
-            it.value())
+        if (!serviceWidgets.value(it.key()) && it.value())
             names.append(it.value()->getServiceName());
     }
     return withoutChronyUnlessNew(names, newTimedatectl);

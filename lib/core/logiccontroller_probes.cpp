@@ -130,24 +130,18 @@ void LogicController::getAllServiceStates()
 {
     deleteEditors();
     installedServices.clear();
-    installedWithoutEditor.clear();
     ServiceState bestState = Stopped;
     PackageIndex bestIndex = NoPackage;
     for (PackageIndex index = Ntp; index != NoPackage; ++index) {
         const ServiceState state = getServiceStateFromSystem(index);
         if (state == NotInstalled)
             continue;
-        // A service without an editor has no row and cannot be the active one.
-        AbstractServiceClass* editor = createWidgetByPackageIndex(index);
-        if (!editor) {
-            installedWithoutEditor.insert(index);
-            continue;
-        }
         if (state > bestState) {
             bestState = state;
             bestIndex = index;
         }
         installedServices.append(index);
+        AbstractServiceClass* editor = createWidgetByPackageIndex(index);
         connect(editor, &AbstractServiceClass::iAmChanged, this, &LogicController::serviceChanged);
         trackDeletion(editor);
         serviceWidgets.insert(index, editor);

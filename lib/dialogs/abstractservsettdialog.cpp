@@ -36,6 +36,13 @@ void AbstractServSettDialog::rememberLoaded(const QVariantMap& record, const QVa
 
 QVariantMap AbstractServSettDialog::keepUntouched(const QVariantMap& shown) const
 {
+    return keepUntouched(loadedRecord, shownAtLoad, shown);
+}
+
+QVariantMap AbstractServSettDialog::keepUntouched(const QVariantMap& loadedRecord,
+                                                  const QVariantMap& shownAtLoad,
+                                                  const QVariantMap& shown)
+{
     QVariantMap result = loadedRecord;
     QStringList keys = shown.keys() + shownAtLoad.keys();
     keys.removeDuplicates();

@@ -27,6 +27,12 @@ public:
     virtual void setServerName(const QString& name) = 0;
     virtual void setExistingNames(const QStringList& names);
 
+    // The rule behind keepUntouched(), for any dialog: loaded with every key
+    // whose reading changed from shownAtLoad to shown taking shown's value
+    // (removed when shown lacks it); a key loaded lacks takes shown's value.
+    static QVariantMap keepUntouched(const QVariantMap& loaded, const QVariantMap& shownAtLoad,
+                                     const QVariantMap& shown);
+
 protected:
     // A name the edited server may take: one word of a configuration line,
     // and not the name of another server.

@@ -3,6 +3,7 @@
 #include "serverrecord.h"
 
 #include "customlistwidget.h"
+#include "servicecatalogue.h"
 
 #include <QListWidgetItem>
 
@@ -12,6 +13,16 @@ AbstractServiceClass::~AbstractServiceClass()
 {
     if (widget != this)
         delete widget;
+}
+
+void AbstractServiceClass::setIdentity(PackageIndex index)
+{
+    if (const ServiceCatalogue::Entry* entry = ServiceCatalogue::entry(index)) {
+        packageName = entry->packageName;
+        serviceName = entry->serviceName;
+        confPath = entry->confPath;
+    }
+    packageIndex = index;
 }
 
 void AbstractServiceClass::fillFromConf(const PlainConfMap&) {}

@@ -60,6 +60,10 @@ protected slots:
 protected:
     virtual void fillServerList() = 0;
 
+    // Package, service, configuration path and index of the service, as the
+    // service catalogue gives them.
+    void setIdentity(PackageIndex index);
+
     QLatin1String packageName;
     QLatin1String serviceName;
     QLatin1String confPath;

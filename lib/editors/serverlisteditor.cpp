@@ -3,7 +3,6 @@
 #include "abstractservsettdialog.h"
 #include "customlistwidget.h"
 #include "serverrecord.h"
-#include "servicecatalogue.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -12,12 +11,7 @@ ServerListEditor::ServerListEditor(PackageIndex index, const Options& editorOpti
                                    QWidget* parent)
     : AbstractServiceClass(parent), options(editorOptions)
 {
-    if (const ServiceCatalogue::Entry* entry = ServiceCatalogue::entry(index)) {
-        packageName = entry->packageName;
-        serviceName = entry->serviceName;
-        confPath = entry->confPath;
-    }
-    packageIndex = index;
+    setIdentity(index);
 }
 
 QStringList ServerListEditor::getServerNames()

@@ -9,6 +9,7 @@
 #include <helperinterface.h>
 #include <logiccontroller.h>
 #include <modaldriver.h>
+#include <servicecatalogue.h>
 #include <vornintegration.h>
 
 #include <QAbstractButton>
@@ -141,6 +142,19 @@ private:
         sys.addPackage("libsystemd0", "252.30-1~deb12u2");
         sys.addPackage("ntp", "1:4.2.8p15+dfsg-2");
         sys.addUnit("ntp", activity, enabling);
+    }
+
+    // Installs the named services (as the user sees them) with their units.
+    static void installServices(FakeSystem& sys, const QStringList& services,
+                                FakeSystem::Activity activity)
+    {
+        for (PackageIndex index = Ntp; index != NoPackage; ++index) {
+            const ServiceCatalogue::Entry* entry = ServiceCatalogue::entry(index);
+            if (!services.contains(entry->serviceName))
+                continue;
+            sys.addPackage(entry->packageName, "1.0-1");
+            sys.addUnit(entry->serviceName, activity, FakeSystem::Enabled);
+        }
     }
 
     static std::unique_ptr<MainWindow> showWindow(bool networkAllowed = true)
@@ -421,46 +435,118 @@ private slots:
                  QString("Delete current service"));
     }
 
-    void activeRowSelectedAndPagesAlignedAfterReload()
+    void allFiveServicesListedAndSelectable()
     {
-        const std::unique_ptr<AbstractServiceClass> chronyEditor(
-            LogicController::createWidgetByPackageIndex(Chrony));
-        if (!chronyEditor)
-            QSKIP("the library has no chrony editor yet");
-
         FakeSystem sys;
-        addNtp(sys, FakeSystem::Inactive);
-        sys.addPackage("chrony", "4.3-2+deb12u1");
-        sys.addUnit("chrony", FakeSystem::Active, FakeSystem::Enabled);
+        sys.addPackage("libsystemd0", "252.30-1~deb12u2");
+        installServices(sys, {"ntp", "timemaster", "systemd-timesyncd"}, FakeSystem::Inactive);
+        installServices(sys, {"openntpd", "chrony"}, FakeSystem::Active);
         QVERIFY(sys.startSystemd());
         auto window = showWindow();
 
-        auto checkAligned = [&window](int activeRow) {
+        const QStringList names{"ntp", "timemaster", "openntpd", "chrony", "systemd-timesyncd"};
+        auto checkRows = [&](const QStringList& icons, int activeRow) {
             const QAbstractItemModel* model = listView(*window)->model();
-            QCOMPARE(model->rowCount(), 2);
-            QCOMPARE(stack(*window)->count(), 2);
-            for (int row = 0; row < 2; ++row) {
-                auto* editor = qobject_cast<AbstractServiceClass*>(stack(*window)->widget(row));
-                QVERIFY(editor);
-                QCOMPARE(QString(editor->getServiceName()), model->index(row, 0).data().toString());
-                QCOMPARE(editor->getModelIndex(), row);
+            QCOMPARE(model->rowCount(), names.size());
+            QCOMPARE(stack(*window)->count(), names.size());
+            const QList<AbstractServiceClass*> editors =
+                controller(*window)->getInstalledServicesMap().values();
+            for (int row = 0; row < names.size(); ++row) {
+                const QModelIndex index = model->index(row, 0);
+                QCOMPARE(index.data().toString(), names.at(row));
+                QCOMPARE(index.data(Qt::DecorationRole).value<QIcon>().name(), icons.at(row));
+                // Each page is its row's editor widget.
+                QCOMPARE(QString(editors.at(row)->getServiceName()), names.at(row));
+                QCOMPARE(editors.at(row)->getModelIndex(), row);
+                QCOMPARE(stack(*window)->widget(row), editors.at(row)->getWidget());
             }
             QCOMPARE(currentRow(*window).row(), activeRow);
             QCOMPARE(stack(*window)->currentIndex(), activeRow);
         };
-        // ntp comes first, chrony runs.
-        checkAligned(1);
+        const QString stopped("media-playback-stop");
+        const QString synced("dialog-ok-apply");
+        // openntpd and chrony tie; the first in the catalogue is active.
+        checkRows({stopped, stopped, synced, synced, stopped}, 2);
         QCOMPARE(statusText(*window), QString("Service is synchronized."));
 
-        // The user looks at ntp; meanwhile ntp starts and chrony stops.
-        listView(*window)->setCurrentIndex(listView(*window)->model()->index(0, 0));
-        QCOMPARE(stack(*window)->currentIndex(), 0);
-        sys.setActivity("chrony", FakeSystem::Inactive);
+        // What each service offers once its row is selected: service-wide
+        // settings, removal, and its page.
+        const QList<bool> settings{true, false, false, true, true};
+        const QList<bool> removable{true, true, true, true, false};
+        const QStringList pages{"NtpWidget", "NotImplWidget", "NotImplWidget", "ChronyWidget",
+                                "SystemdWidget"};
+        for (int row = 0; row < names.size(); ++row) {
+            listView(*window)->setCurrentIndex(listView(*window)->model()->index(row, 0));
+            QCOMPARE(stack(*window)->currentIndex(), row);
+            QCOMPARE(action(*window, "serviceSettAction")->isEnabled(), settings.at(row));
+            QCOMPARE(action(*window, "deleteServiceAction")->isEnabled(), removable.at(row));
+            QCOMPARE(stack(*window)->currentWidget()->metaObject()->className(),
+                     qPrintable(pages.at(row)));
+        }
+
+        // Meanwhile ntp starts and openntpd stops; a reload makes ntp active.
+        sys.setActivity("openntpd", FakeSystem::Inactive);
         sys.setActivity("ntp", FakeSystem::Active);
-        listView(*window)->setCurrentIndex(listView(*window)->model()->index(1, 0));
         action(*window, "reloadAction")->trigger();
-        checkAligned(0);
-        QCOMPARE(statusText(*window), QString("Service is synchronized."));
+        checkRows({synced, stopped, stopped, synced, stopped}, 0);
+    }
+
+    // Each case: the services installed and the libsystemd0 version; then
+    // the services offered, in the chooser's order, each with the installed
+    // services it would remove (empty: no conflict shown).
+    void chooserOffersServicesNotInstalled_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("libsystemd");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QStringList>("conflicts");
+
+        QTest::newRow("installed hand-edited services offered again")
+            << QStringList{"ntp", "timemaster", "systemd-timesyncd"} << "252.30-1"
+            << QStringList{"chrony", "openntpd"} << QStringList{"ntp", "ntp"};
+        QTest::newRow("a conflicting service not installed is named")
+            << QStringList{"openntpd", "chrony"} << "252.30-1"
+            << QStringList{"ntp", "systemd-timesyncd", "timemaster"}
+            << QStringList{"chrony, openntpd", "", ""};
+        QTest::newRow("chrony offered with the older timedatectl")
+            << QStringList{"ntp"} << "240-1"
+            << QStringList{"openntpd", "systemd-timesyncd", "timemaster"}
+            << QStringList{"ntp", "", ""};
+    }
+
+    void chooserOffersServicesNotInstalled()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, libsystemd);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, conflicts);
+
+        FakeSystem sys;
+        sys.addPackage("libsystemd0", libsystemd);
+        installServices(sys, installed, FakeSystem::Inactive);
+        QVERIFY(sys.startSystemd());
+        auto window = showWindow();
+        QCOMPARE(listView(*window)->model()->rowCount(), installed.size());
+
+        QStringList shown;
+        QStringList named;
+        ModalDriver::onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ChoosePackDialog*>(modal);
+            if (!dialog)
+                return;
+            auto* combo = dialog->findChild<QComboBox*>("comboBox");
+            for (int i = 0; i < combo->count(); ++i) {
+                shown << combo->itemText(i);
+                combo->setCurrentIndex(i);
+                named << (dialog->findChild<QGroupBox*>("conflictGB")->isHidden()
+                              ? QString()
+                              : dialog->findChild<QLabel*>("conflictLabel")->text());
+            }
+            dialog->reject();
+        });
+        action(*window, "addNewServiceAction")->trigger();
+        QCOMPARE(shown, offered);
+        QCOMPARE(named, conflicts);
     }
 
     void emptySystemSelectsNothingAndKeepsSyncResult()

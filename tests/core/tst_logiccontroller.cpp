@@ -3,6 +3,8 @@
 #include "helperdouble.h"
 #include "helperinterface.h"
 #include "logiccontrollertestaccess.h"
+#include "modaldriver.h"
+#include "notimplwidget.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -225,34 +227,144 @@ private slots:
         QVERIFY(controller.getInstalledServicesMap().isEmpty());
     }
 
-    void activeServiceChoice_data()
+    // One row per case: each service's unit ("-" not installed, "off", "on"),
+    // in catalogue order, and output of the status tools that differs from a
+    // synchronised system.
+    void activeServiceAmongAllFive_data()
     {
-        QTest::addColumn<int>("ntpActivity");
+        QTest::addColumn<QStringList>("units");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QByteArray>("toolOutput");
+        QTest::addColumn<QList<ServiceState>>("states");
         QTest::addColumn<PackageIndex>("active");
-        QTest::newRow("tie not won by lower index") << int(FakeSystem::Active) << Ntp;
-        QTest::newRow("stopped service made active") << int(FakeSystem::Inactive) << NoPackage;
+
+        const QByteArray alarm("associd=0 status=c016 leap_alarm, sync_unspec, 1 event,\n");
+        const QByteArray notTracking("Leap status     : Not synchronised\n");
+        const QList<ServiceState> allSynchronized{Synchronized, Synchronized, Synchronized,
+                                                  Synchronized, Synchronized};
+        QTest::newRow("tie among all five not won by the lowest index")
+            << QStringList{"on", "on", "on", "on", "on"} << QString() << QByteArray()
+            << allSynchronized << Ntp;
+        QTest::newRow("timemaster not chosen when ntp stops")
+            << QStringList{"off", "on", "on", "on", "on"} << QString() << QByteArray()
+            << QList<ServiceState>{Stopped, Synchronized, Synchronized, Synchronized, Synchronized}
+            << Linuxptp;
+        QTest::newRow("running at a lower index beats synchronised")
+            << QStringList{"on", "on", "-", "on", "off"} << "ntpq" << alarm
+            << QList<ServiceState>{Running, Running, Stopped, Synchronized, Stopped} << Chrony;
+        QTest::newRow("chrony's own tool ignored")
+            << QStringList{"-", "off", "on", "on", "-"} << "chronyc" << notTracking
+            << QList<ServiceState>{Synchronized, Stopped, Synchronized, Running, Stopped}
+            << Openntpd;
+        QTest::newRow("timesyncd alone not chosen")
+            << QStringList{"off", "off", "off", "off", "on"} << QString() << QByteArray()
+            << QList<ServiceState>{Stopped, Stopped, Stopped, Stopped, Synchronized} << Systemd;
+        QTest::newRow("stopped service made active")
+            << QStringList{"off", "off", "off", "off", "off"} << QString() << QByteArray()
+            << QList<ServiceState>{Stopped, Stopped, Stopped, Stopped, Stopped} << NoPackage;
     }
 
-    void activeServiceChoice()
+    void activeServiceAmongAllFive()
     {
-        QFETCH(int, ntpActivity);
+        QFETCH(QStringList, units);
+        QFETCH(QString, tool);
+        QFETCH(QByteArray, toolOutput);
+        QFETCH(QList<ServiceState>, states);
         QFETCH(PackageIndex, active);
+        static const QStringList editorClasses{"NtpWidget", "LinuxptpWidget", "OpenntpdWidget",
+                                               "ChronyWidget", "SystemdWidget"};
+
         FakeSystem sys;
         sys.addPackage(libsystemd, QStringLiteral("252.19-1"));
-        installService(sys, Ntp, static_cast<FakeSystem::Activity>(ntpActivity));
-        installService(sys, Chrony, static_cast<FakeSystem::Activity>(ntpActivity));
+        QList<PackageIndex> installed;
+        QStringList notInstalled;
+        for (PackageIndex index = Ntp; index != NoPackage; ++index) {
+            const QString& unit = units.at(index);
+            if (unit == QLatin1String("-")) {
+                notInstalled << ServiceCatalogue::entry(index)->serviceName;
+                continue;
+            }
+            installed << index;
+            installService(sys, index,
+                           unit == QLatin1String("on") ? FakeSystem::Active : FakeSystem::Inactive,
+                           FakeSystem::Enabled);
+        }
+        if (!tool.isEmpty())
+            sys.setToolOutput(tool, toolOutput);
         QVERIFY(sys.startSystemd());
         LogicController controller(true);
+
+        // Every installed service has its editor, in catalogue order.
+        QCOMPARE(A::installedServices(controller), installed);
+        const QMap<PackageIndex, AbstractServiceClass*> editors =
+            controller.getInstalledServicesMap();
+        QCOMPARE(editors.keys(), installed);
+        const QList<QWidget*> widgets = controller.getInstalledServiceWidgets();
+        QCOMPARE(widgets.size(), installed.size());
+        for (int row = 0; row < installed.size(); ++row) {
+            const PackageIndex index = installed.at(row);
+            AbstractServiceClass* editor = editors.value(index);
+            QCOMPARE(editor->metaObject()->className(), qPrintable(editorClasses.at(index)));
+            QCOMPARE(editor->getServiceState(), states.at(index));
+            QCOMPARE(editor->getServiceEnabling(), Enabled);
+            QCOMPARE(widgets.at(row), editor->getWidget());
+            // The services whose file is edited by hand show a placeholder.
+            const bool byHand = index == Linuxptp || index == Openntpd;
+            QCOMPARE(qobject_cast<NotImplWidget*>(widgets.at(row)) != nullptr, byHand);
+        }
+
         QCOMPARE(A::activeService(controller), active);
         QCOMPARE(A::selectedService(controller), active);
         QCOMPARE(controller.getActiveServiceName(),
-                 active == NoPackage ? QString() : QStringLiteral("ntp"));
-        // Rows, the map and the widgets stay aligned.
-        QCOMPARE(controller.getInstalledServicesMap().keys(), A::installedServices(controller));
-        QCOMPARE(controller.getInstalledServiceWidgets().size(),
-                 A::installedServices(controller).size());
-        QCOMPARE(controller.getInstalledServicesMap().value(Ntp)->getServiceState(),
-                 ServiceState(ntpActivity == FakeSystem::Active ? Synchronized : Stopped));
+                 active == NoPackage ? QString()
+                                     : QString(ServiceCatalogue::entry(active)->serviceName));
+        if (active != NoPackage)
+            QCOMPARE(controller.getActiveServiceWidget(), editors.value(active)->getWidget());
+        else
+            QVERIFY(qobject_cast<BlankWidget*>(controller.getActiveServiceWidget()));
+        // Only what is not installed is offered.
+        QCOMPARE(controller.getNotInstalledServicesNames(), notInstalled);
+    }
+
+    void handEditedServicesAreNeverWritten()
+    {
+        QTemporaryDir root;
+        const QString sample =
+            qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/sandbox/root");
+        for (const char* path : {"/etc/openntpd/ntpd.conf", "/etc/linuxptp/timemaster.conf"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(root.path() + QLatin1String(path)).path()));
+            QVERIFY(QFile::copy(sample + QLatin1String(path), root.path() + QLatin1String(path)));
+        }
+        FakeSystem sys;
+        installService(sys, Linuxptp, FakeSystem::Active);
+        installService(sys, Openntpd, FakeSystem::Active);
+        QVERIFY(sys.startSystemd());
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        QSettings().remove(QStringLiteral("lastSyncServer"));
+        LogicController controller(false);
+        QSignalSpy changed(&controller, &LogicController::oneServiceChanged);
+        QSignalSpy writeError(&controller, &LogicController::confWriteError);
+
+        // OpenNTPD's servers and pools are offered for a one-shot sync.
+        controller.setCurrentSelectedService(1);
+        QCOMPARE(controller.getListServersToSync(),
+                 (QStringList{"0.debian.pool.ntp.org", "1.debian.pool.ntp.org",
+                              "2.debian.pool.ntp.org", "3.debian.pool.ntp.org"}));
+        controller.setCurrentSelectedService(0);
+        QCOMPARE(controller.getListServersToSync(), QStringList{""});
+
+        // Their dialogs change nothing, and a save writes nothing.
+        for (AbstractServiceClass* editor : controller.getInstalledServicesMap()) {
+            ModalDriver::acceptNext();
+            editor->openMainSettings();
+        }
+        controller.applyConfig();
+        qunsetenv("VORN_SANDBOX_ROOT");
+        QTest::qWait(50);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(A::changedServices(controller).isEmpty());
+        QVERIFY(helper->calls().isEmpty());
+        QCOMPARE(writeError.count(), 0);
     }
 
     void refreshWithNothingInstalled()
@@ -955,17 +1067,6 @@ private slots:
         A::setNewTimedatectl(controller, true);
         QCOMPARE(controller.getNotInstalledServicesNames(),
                  (QStringList{"ntp", "timemaster", "chrony", "systemd-timesyncd"}));
-    }
-
-    void installedServiceWithoutEditorIsNotOffered()
-    {
-        FakeSystem sys;
-        installService(sys, Chrony, FakeSystem::Inactive);
-        LogicController controller(false);
-        A::setNewTimedatectl(controller, true);
-        QVERIFY(controller.getInstalledServicesMap().isEmpty());
-        QCOMPARE(controller.getNotInstalledServicesNames(),
-                 (QStringList{"ntp", "timemaster", "openntpd", "systemd-timesyncd"}));
     }
 
     void removability_data()

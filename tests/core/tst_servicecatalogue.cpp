@@ -78,11 +78,10 @@ private slots:
         QCOMPARE(QString(data->getServiceName()), service);
         QCOMPARE(QString(ServiceCatalogue::entry(index)->confPath), confPath);
 
-        // Where an editor exists, it names the same service as the data class.
+        // Every service has an editor, naming the same service as the data class.
         const std::unique_ptr<AbstractServiceClass> editor(
             LogicController::createWidgetByPackageIndex(index));
-        if (!editor)
-            return;
+        QVERIFY(editor);
         QCOMPARE(editor->getPackageIndex(), index);
         QCOMPARE(QString(editor->getPackageName()), package);
         QCOMPARE(QString(editor->getServiceName()), service);

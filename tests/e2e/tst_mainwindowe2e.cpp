@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -32,25 +33,24 @@ namespace {
 enum { Stopped = 1, Running = 2, Synchronized = 3 };
 enum { Disabled = 0, Enabled = 1 };
 
-struct ExpectedRow
+// A row as "name state enabling icon".
+QString rowText(const QString& name, int state, int enabling, const QString& icon)
 {
-    int state;
-    int enabling;
-    QString icon;
-};
+    return QStringLiteral("%1 %2 %3 %4").arg(name).arg(state).arg(enabling).arg(icon);
+}
 
-// The sample system: ntp runs and is synchronised, the other installed
-// services are stopped; openntpd was removed and must not be listed.
-const QHash<QString, ExpectedRow>& sampleServices()
+// The sample system's services in the window's order: ntp runs and is
+// synchronised, the other installed services are stopped; openntpd was
+// removed and is not listed.
+QStringList sampleServices()
 {
-    static const QHash<QString, ExpectedRow> services = {
-        {QStringLiteral("ntp"), {Synchronized, Enabled, QStringLiteral("dialog-ok-apply")}},
-        {QStringLiteral("chrony"), {Stopped, Disabled, QStringLiteral("media-playback-stop")}},
-        {QStringLiteral("systemd-timesyncd"),
-         {Stopped, Disabled, QStringLiteral("media-playback-stop")}},
-        {QStringLiteral("timemaster"), {Stopped, Disabled, QStringLiteral("media-playback-stop")}},
+    const QString stopped = QStringLiteral("media-playback-stop");
+    return {
+        rowText(QStringLiteral("ntp"), Synchronized, Enabled, QStringLiteral("dialog-ok-apply")),
+        rowText(QStringLiteral("timemaster"), Stopped, Disabled, stopped),
+        rowText(QStringLiteral("chrony"), Stopped, Disabled, stopped),
+        rowText(QStringLiteral("systemd-timesyncd"), Stopped, Disabled, stopped),
     };
-    return services;
 }
 
 // A theme holding the icons the window uses, so that a row's icon can be
@@ -92,6 +92,7 @@ private slots:
     void cleanup();
 
     void listsInstalledServicesWithTheirStates();
+    void addedServiceIsListedAfterReload();
     void editedServerIsInstalledWithBackupAndRestart();
     void fileEditedInShellIsKept();
     void failedRestartShowsHelpersText();
@@ -106,6 +107,7 @@ private:
     QAction* action(const char* name) const;
     QAbstractItemModel* services() const;
     QModelIndex rowOf(const QString& service) const;
+    QStringList shownRows() const;
     QString statusText() const;
     // Adds a server through the ntp editor's dialog, as the user would.
     bool addNtpServer(const QString& name);
@@ -194,24 +196,85 @@ void MainWindowE2eTest::screenshot(const QString& name, QWidget* box) const
     QVERIFY(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
+QStringList MainWindowE2eTest::shownRows() const
+{
+    QStringList rows;
+    QAbstractItemModel* model = services();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        rows << rowText(index.data().toString(), index.data(MainWindow::StateRole).toInt(),
+                        index.data(MainWindow::EnablingRole).toInt(),
+                        index.data(Qt::DecorationRole).value<QIcon>().name());
+    }
+    return rows;
+}
+
 void MainWindowE2eTest::listsInstalledServicesWithTheirStates()
 {
-    QAbstractItemModel* model = services();
     const QModelIndex ntp = rowOf(QStringLiteral("ntp"));
     QVERIFY(ntp.isValid());
     auto* view = window->findChild<QListView*>(QStringLiteral("servicesListView"));
     QCOMPARE(view->currentIndex(), ntp);
     QCOMPARE(statusText(), QStringLiteral("Service is synchronized."));
+    QCOMPARE(shownRows(), sampleServices());
 
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        const QString name = index.data().toString();
-        QVERIFY2(sampleServices().contains(name), qPrintable(name + " is not installed"));
-        const ExpectedRow expected = sampleServices().value(name);
-        QCOMPARE(index.data(MainWindow::StateRole).toInt(), expected.state);
-        QCOMPARE(index.data(MainWindow::EnablingRole).toInt(), expected.enabling);
-        QCOMPARE(index.data(Qt::DecorationRole).value<QIcon>().name(), expected.icon);
-    }
+    // The services whose file is edited by hand show where it is.
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    view->setCurrentIndex(rowOf(QStringLiteral("timemaster")));
+    auto* label = stack->currentWidget()->findChild<QLabel*>(QStringLiteral("label"));
+    QVERIFY(label);
+    QVERIFY(label->text().endsWith(QLatin1String("\nin the file /etc/linuxptp/timemaster.conf")));
+}
+
+void MainWindowE2eTest::addedServiceIsListedAfterReload()
+{
+    QStringList offered;
+    QString conflicts;
+    ModalDriver::onNextModal([&](QWidget* dialog) {
+        auto* combo = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("comboBox")) : nullptr;
+        if (!combo)
+            return;
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemText(i);
+        combo->setCurrentText(QStringLiteral("openntpd"));
+        conflicts = dialog->findChild<QLabel*>(QStringLiteral("conflictLabel"))->text();
+        dialog->findChild<QCheckBox*>(QStringLiteral("agreeChB"))->setChecked(true);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        buttons->button(QDialogButtonBox::Ok)->click();
+        // Then the reminder to reload.
+        ModalDriver::onNextModal([](QWidget* reminder) {
+            if (auto* box = qobject_cast<QMessageBox*>(reminder))
+                box->button(QMessageBox::Yes)->click();
+        });
+    });
+    action("addNewServiceAction")->trigger();
+    QCOMPARE(offered, QStringList{"openntpd"});
+    QCOMPARE(conflicts, QStringLiteral("chrony, ntp"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(SandboxSession::statePath(QStringLiteral("synaptic/args"))), 20000);
+    QCOMPARE(
+        SandboxSession::readFile(SandboxSession::statePath(QStringLiteral("synaptic/selections"))),
+        QByteArray("openntpd\tinstall\n"));
+
+    // Listed only once the user reloads.
+    QVERIFY(!rowOf(QStringLiteral("openntpd")).isValid());
+    action("reloadAction")->trigger();
+    QStringList expected = sampleServices();
+    expected.insert(2, rowText(QStringLiteral("openntpd"), Synchronized, Enabled,
+                               QStringLiteral("dialog-ok-apply")));
+    QCOMPARE(shownRows(), expected);
+
+    // Nothing is left to offer.
+    QString warning;
+    ModalDriver::onNextModal([&warning](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    action("addNewServiceAction")->trigger();
+    QCOMPARE(warning,
+             QStringLiteral("Every supported time synchronization service is already installed."));
 }
 
 void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()

@@ -1,9 +1,13 @@
 #include "abstractserviceclass.h"
 #include "customlistwidget.h"
+#include "linuxptpmainsettdialog.h"
+#include "linuxptpwidget.h"
 #include "notimplwidget.h"
 #include "ntpmainsettdialog.h"
 #include "ntpservsettdialog.h"
 #include "ntpwidget.h"
+#include "openntpdmainsettdialog.h"
+#include "openntpdwidget.h"
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -72,6 +76,14 @@ void TestAbstractServiceClass::metaObjectOrder_data()
         << &NtpServSettDialog::staticMetaObject << QStringList{"showExtendedSettings(int)"};
     QTest::newRow("ntpd main settings dialog")
         << &NtpMainSettDialog::staticMetaObject << QStringList{"selectDriftFile()"};
+    QTest::newRow("LinuxPTP editor") << &LinuxptpWidget::staticMetaObject
+                                     << QStringList{"openMainSettings()", "openServerSettings()"};
+    QTest::newRow("OpenNTPD editor") << &OpenntpdWidget::staticMetaObject
+                                     << QStringList{"openMainSettings()", "openServerSettings()"};
+    QTest::newRow("LinuxPTP main settings form")
+        << &LinuxptpMainSettDialog::staticMetaObject << QStringList();
+    QTest::newRow("OpenNTPD main settings form")
+        << &OpenntpdMainSettDialog::staticMetaObject << QStringList();
 }
 
 void TestAbstractServiceClass::metaObjectOrder()
