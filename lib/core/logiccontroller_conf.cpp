@@ -30,7 +30,8 @@ bool finishedCleanly(const QFile& file, bool* readable)
 }
 } // namespace
 
-PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* readable)
+PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* readable,
+                                                const QStringList& orderBound)
 {
     QFile file(path);
     if (!openConf(file, readable))
@@ -39,7 +40,7 @@ PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* reada
     const QString text = stream.readAll();
     if (!finishedCleanly(file, readable))
         return PlainConfMap();
-    return PlainConfParser::parse(text);
+    return PlainConfParser::parse(text, orderBound);
 }
 
 SectionedConfMap LogicController::readSectionedConfFile(const QString& path, bool* readable)
@@ -62,7 +63,7 @@ void LogicController::readConfAndFillWidgets()
         if (editor->getPackageIndex() == Linuxptp)
             sectionedConf = readSectionedConfFile(path, &readable);
         else
-            plainConf = readPlainConfFile(path, &readable);
+            plainConf = readPlainConfFile(path, &readable, editor->getOrderBoundDirectives());
         if (!readable)
             unreadableConfs.insert(editor->getPackageIndex());
         parseConfAndFillWidget(editor->getPackageIndex());
