@@ -1,4 +1,7 @@
 #include "abstractserviceclass.h"
+#include "chronymainsettdialog.h"
+#include "chronyservsettdialog.h"
+#include "chronywidget.h"
 #include "customlistwidget.h"
 #include "notimplwidget.h"
 #include "ntpmainsettdialog.h"
@@ -72,6 +75,14 @@ void TestAbstractServiceClass::metaObjectOrder_data()
         << &NtpServSettDialog::staticMetaObject << QStringList{"showExtendedSettings(int)"};
     QTest::newRow("ntpd main settings dialog")
         << &NtpMainSettDialog::staticMetaObject << QStringList{"selectDriftFile()"};
+    QTest::newRow("chrony editor")
+        << &ChronyWidget::staticMetaObject
+        << QStringList{"openMainSettings()", "openServerSettings()", "createServerSettings()"};
+    QTest::newRow("chrony server dialog")
+        << &ChronyServSettDialog::staticMetaObject << QStringList{"showExtendedSettings(int)"};
+    QTest::newRow("chrony main settings dialog")
+        << &ChronyMainSettDialog::staticMetaObject
+        << QStringList{"selectDriftFile()", "selectKeyFile()", "selectLogDir()"};
 }
 
 void TestAbstractServiceClass::metaObjectOrder()

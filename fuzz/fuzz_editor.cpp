@@ -1,8 +1,10 @@
-// Reads arbitrary text as /etc/ntp.conf, fills the ntpd editor, writes the
-// file, reads that back and writes again: both writes must be equal.
+// Reads arbitrary text as an editor's configuration file, fills the editor,
+// writes the file, reads that back and writes again: both writes must be
+// equal. Built once per editor, which VORN_FUZZ_EDITOR names and
+// VORN_FUZZ_EDITOR_HEADER declares.
 
 #include "logiccontroller.h"
-#include "ntpwidget.h"
+#include VORN_FUZZ_EDITOR_HEADER
 
 #include <QApplication>
 #include <QDebug>
@@ -20,12 +22,13 @@ PlainConfMap read(QTemporaryFile& file, const QByteArray& text)
     file.seek(0);
     file.write(text);
     file.flush();
-    return LogicController::readPlainConfFile(file.fileName());
+    static const QStringList orderBound = VORN_FUZZ_EDITOR().getOrderBoundDirectives();
+    return LogicController::readPlainConfFile(file.fileName(), nullptr, orderBound);
 }
 
 QStringList write(const PlainConfMap& conf)
 {
-    NtpWidget editor;
+    VORN_FUZZ_EDITOR editor;
     editor.fillFromConf(conf);
     return editor.getConfLines();
 }
