@@ -16,13 +16,15 @@
 
 namespace EditorRoundTrip {
 
-inline PlainConfMap read(QTemporaryFile& file, const QByteArray& text)
+// Read as the controller reads it for Editor.
+template <class Editor> PlainConfMap read(QTemporaryFile& file, const QByteArray& text)
 {
     file.resize(0);
     file.seek(0);
     file.write(text);
     file.flush();
-    return LogicController::readPlainConfFile(file.fileName());
+    static const QStringList orderBound = Editor().getOrderBoundDirectives();
+    return LogicController::readPlainConfFile(file.fileName(), nullptr, orderBound);
 }
 
 template <class Editor> QStringList write(const PlainConfMap& conf)
@@ -82,11 +84,11 @@ template <class Editor> int testOneInput(const uint8_t* data, size_t size)
     if (text.startsWith("\xfe\xff") || text.startsWith("\xff\xfe") ||
         text.startsWith(QByteArray("\0\0\xfe\xff", 4)))
         return 0;
-    const PlainConfMap conf = read(file, text);
+    const PlainConfMap conf = read<Editor>(file, text);
     if (hasUnkeepableChars(conf))
         return 0;
     const QStringList first = write<Editor>(conf);
-    const QStringList second = write<Editor>(read(file, confText(first)));
+    const QStringList second = write<Editor>(read<Editor>(file, confText(first)));
     if (first != second) {
         qWarning() << "first write:" << first << "\nsecond write:" << second;
         std::abort();

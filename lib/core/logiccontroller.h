@@ -55,7 +55,8 @@ public:
 
     // Configuration reading. readable, when given, is false for a file that
     // exists but could not be read (a missing file counts as readable).
-    static PlainConfMap readPlainConfFile(const QString& path, bool* readable = nullptr);
+    static PlainConfMap readPlainConfFile(const QString& path, bool* readable = nullptr,
+                                          const QStringList& orderBound = {});
     static SectionedConfMap readSectionedConfFile(const QString& path, bool* readable = nullptr);
 
     // Saving for a host that shows only the active service.

@@ -23,12 +23,13 @@ QString digestOfFile(const QString& path)
 }
 } // namespace
 
-PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* readable)
+PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* readable,
+                                                const QStringList& orderBound)
 {
     const ConfFileRead read = ConfFileRead::read(path);
     if (readable)
         *readable = read.isReadable();
-    return read.isReadable() ? PlainConfParser::parse(read.text) : PlainConfMap();
+    return read.isReadable() ? PlainConfParser::parse(read.text, orderBound) : PlainConfMap();
 }
 
 SectionedConfMap LogicController::readSectionedConfFile(const QString& path, bool* readable)
@@ -59,7 +60,9 @@ void LogicController::readConfAndFillWidgets()
         if (index == Linuxptp)
             sectionedConf = SectionedConfMap();
         else
-            plainConf = read.isReadable() ? PlainConfParser::parse(read.text) : PlainConfMap();
+            plainConf = read.isReadable()
+                            ? PlainConfParser::parse(read.text, editor->getOrderBoundDirectives())
+                            : PlainConfMap();
         parseConfAndFillWidget(index);
     }
 }

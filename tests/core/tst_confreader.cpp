@@ -86,6 +86,15 @@ private slots:
         QVERIFY(readable);
     }
 
+    void orderBoundLinesKeepTheirOrder()
+    {
+        const QStringList bound{"allow", "deny"};
+        const PlainConfMap conf = LogicController::readPlainConfFile(
+            writeFile("deny a\nzone 1\nallow b\ndeny c\n"), nullptr, bound);
+        QCOMPARE(flatten(conf), (QStringList{"allow|[deny][c]", "allow|[allow][b]",
+                                             "allow|[deny][a]", "zone|[1]"}));
+    }
+
     void missingFileIsEmptyAndReadable()
     {
         bool readable = false;

@@ -97,6 +97,7 @@ private slots:
     void fileEditedInShellIsKept();
     void failedRestartShowsHelpersText();
     void timesyncdEditReachesItsFile();
+    void chronyEditReachesItsFile();
     void stopAndStartChangeIconAndAction();
     void failedStartShowsTheUnitsReport();
     void disableAndEnableChangeUnitFileState();
@@ -487,6 +488,52 @@ void MainWindowE2eTest::timesyncdEditReachesItsFile()
              QByteArray("inactive\n"));
     QCOMPARE(rowOf(QStringLiteral("systemd-timesyncd")).data(MainWindow::StateRole).toInt(),
              int(Stopped));
+}
+
+void MainWindowE2eTest::chronyEditReachesItsFile()
+{
+    const QString confPath = QStringLiteral("/etc/chrony/chrony.conf");
+    auto* view = window->findChild<QListView*>(QStringLiteral("servicesListView"));
+    const QModelIndex chrony = rowOf(QStringLiteral("chrony"));
+    QVERIFY(chrony.isValid());
+    view->selectionModel()->setCurrentIndex(chrony, QItemSelectionModel::ClearAndSelect);
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    QVERIFY(stack && stack->currentWidget());
+    QCOMPARE(stack->currentWidget()->windowTitle(), QStringLiteral("Chrony servers and pools"));
+    auto* plus = stack->currentWidget()->findChild<QPushButton*>(QStringLiteral("plusBtn"));
+    QVERIFY(plus);
+
+    bool dialogSeen = false;
+    ModalDriver::onNextModal([&dialogSeen](QWidget* dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("nameLE")) : nullptr;
+        auto* buttons =
+            dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!name || !buttons)
+            return;
+        dialogSeen = true;
+        name->setText(QStringLiteral("chrony.sandbox.example"));
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    plus->click();
+    QVERIFY(dialogSeen);
+    action("saveAction")->trigger();
+    // Reload stays disabled until the helper has answered.
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
+
+    // The whole file is rewritten: the new server beside everything read.
+    const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
+    for (const char* line :
+         {"server chrony.sandbox.example \n", "server 192.0.2.10 iburst maxpoll 8 minpoll 4 \n",
+          "pool 2.debian.pool.ntp.org iburst \n", "makestep 1.0 3 \n",
+          "allow 192.0.2.0/24 \ndeny 192.0.2.128/25 \n", "keyfile /etc/chrony/chrony.keys \n"})
+        QVERIFY2(written.contains(line), written.constData());
+    const QByteArray backup = SandboxSession::readFile(SandboxSession::rootPath(
+        QStringLiteral("/var/backups/vornadmin-helper/etc_chrony_chrony.conf.1")));
+    QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
+    // The sample's ntp is untouched by chrony's save.
+    QCOMPARE(SandboxSession::readFile(SandboxSession::rootPath(QStringLiteral("/etc/ntp.conf"))),
+             SandboxSession::readFile(SandboxSession::samplePath(QStringLiteral("/etc/ntp.conf"))));
 }
 
 void MainWindowE2eTest::stopAndStartChangeIconAndAction()
