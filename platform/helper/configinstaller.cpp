@@ -18,7 +18,8 @@ ConfigInstaller::ConfigInstaller(UnitManager& units, ConfigChecker& checker,
 {
 }
 
-void ConfigInstaller::install(const QString& unit, const QByteArray& content, Done done)
+void ConfigInstaller::install(const QString& unit, const QByteArray& content, Done done,
+                              Wanted wanted)
 {
     const QString path = RequestValidator::configPath(unit);
     if (busy.contains(path)) {
@@ -41,10 +42,16 @@ void ConfigInstaller::install(const QString& unit, const QByteArray& content, Do
         return;
     }
     checker.check(
-        unit, temporary, path, [this, unit, temporary, previous, finish](const QString& complaint) {
+        unit, temporary, path,
+        [this, unit, path, temporary, previous, finish, wanted](const QString& complaint) {
             if (!complaint.isEmpty()) {
                 store.discard(temporary);
                 finish(QStringLiteral("%1 rejected the configuration: %2").arg(unit, complaint));
+                return;
+            }
+            if (!wanted()) {
+                store.discard(temporary);
+                finish(QStringLiteral("the caller left before %1 was replaced").arg(path));
                 return;
             }
             replace(unit, temporary, previous, finish);

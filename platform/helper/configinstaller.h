@@ -17,11 +17,15 @@ class ConfigInstaller
 {
 public:
     using Done = std::function<void(const QString& error)>;
+    // False once the caller has left: the file is then not replaced.
+    using Wanted = std::function<bool()>;
 
     ConfigInstaller(UnitManager& units, ConfigChecker& checker, const ConfigFileStore& store);
 
     // unit must be one of the known units; its fixed path is the target.
-    void install(const QString& unit, const QByteArray& content, Done done);
+    void install(
+        const QString& unit, const QByteArray& content, Done done,
+        Wanted wanted = [] { return true; });
 
 private:
     void replace(const QString& unit, const QString& temporary,
