@@ -20,7 +20,7 @@ ConfigInstaller::ConfigInstaller(UnitManager& units, ConfigChecker& checker,
 }
 
 void ConfigInstaller::install(const QString& unit, const QByteArray& content, const QString& digest,
-                              Done done, Done changed)
+                              Done done, Done changed, Wanted wanted)
 {
     const QString path = RequestValidator::configPath(unit);
     if (busy.contains(path)) {
@@ -56,10 +56,16 @@ void ConfigInstaller::install(const QString& unit, const QByteArray& content, co
     }
     checker.check(
         unit, temporary, path,
-        [this, unit, temporary, previous, digest, finish, refuse](const QString& complaint) {
+        [this, unit, path, temporary, previous, digest, finish, refuse,
+         wanted](const QString& complaint) {
             if (!complaint.isEmpty()) {
                 store.discard(temporary);
                 finish(QStringLiteral("%1 rejected the configuration: %2").arg(unit, complaint));
+                return;
+            }
+            if (!wanted()) {
+                store.discard(temporary);
+                finish(QStringLiteral("the caller left before %1 was replaced").arg(path));
                 return;
             }
             replace(unit, temporary, previous, digest, finish, refuse);

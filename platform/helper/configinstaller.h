@@ -18,15 +18,19 @@ class ConfigInstaller
 {
 public:
     using Done = std::function<void(const QString& error)>;
+    // False once the caller has left: the file is then not replaced.
+    using Wanted = std::function<bool()>;
 
     ConfigInstaller(UnitManager& units, ConfigChecker& checker, const ConfigFileStore& store);
 
     // unit must be one of the known units; its fixed path is the target.
     // digest says what the caller read of that file (see helperinterface.h):
     // when the file holds anything else, nothing is written and changed is
-    // called instead of done.
-    void install(const QString& unit, const QByteArray& content, const QString& digest, Done done,
-                 Done changed);
+    // called instead of done. wanted is asked before the file is replaced: a
+    // caller that left is not served.
+    void install(
+        const QString& unit, const QByteArray& content, const QString& digest, Done done,
+        Done changed, Wanted wanted = [] { return true; });
 
 private:
     void replace(const QString& unit, const QString& temporary,

@@ -41,7 +41,9 @@ signals:
     void idle();
 
 private:
-    using Action = std::function<void()>;
+    // True while the caller of a request is still on the bus.
+    using Present = std::function<bool()>;
+    using Action = std::function<void(const Present& present)>;
 
     void authorise(const QDBusMessage& message, const char* action, Action act);
     void answer(const QDBusMessage& message, const QString& error,
@@ -56,4 +58,5 @@ private:
     Parts parts;
     QTimer idleTimer;
     int pending = 0;
+    quint64 checks = 0; // numbers the polkit checks, for their cancellation
 };

@@ -73,6 +73,18 @@ void FakeSystem::failNextStarts(const QString& unit, int count)
               QByteArray::number(count) + '\n');
 }
 
+void FakeSystem::dieAfterNextStarts(const QString& unit, int count)
+{
+    writeFile(QStringLiteral("units/%1/dienext").arg(unitName(unit)),
+              QByteArray::number(count) + '\n');
+}
+
+void FakeSystem::hangNextJobs(const QString& unit, int count)
+{
+    writeFile(QStringLiteral("units/%1/hangnext").arg(unitName(unit)),
+              QByteArray::number(count) + '\n');
+}
+
 QString FakeSystem::activeState(const QString& unit) const
 {
     return QString::fromUtf8(readFile(QStringLiteral("units/%1/active").arg(unitName(unit))))

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 class TestRequestValidator : public QObject
 {
     Q_OBJECT
@@ -173,13 +175,29 @@ void TestRequestValidator::hosts_data()
     QTest::newRow("scoped IPv6 accepted") << "fe80::1%eth0" << false;
     QTest::newRow("bracketed IPv6 accepted") << "[::1]" << false;
     QTest::newRow("URL accepted") << "ntp://a.example" << false;
+    QTest::newRow("name ending in a line feed accepted") << "ntp.example\n" << false;
+    QTest::newRow("IPv4 ending in a line feed accepted") << "127.0.0.1\n" << false;
+    QTest::newRow("IPv6 ending in a line feed accepted") << "::1\n" << false;
+    QTest::newRow("name ending in a dot and line feed accepted") << "ntp.example.\n" << false;
+    QTest::newRow("tab accepted") << "ntp\t.example" << false;
+    QTest::newRow("IPv4 wildcard accepted") << "0.0.0.0" << false;
+    QTest::newRow("IPv6 wildcard accepted") << "::" << false;
+    QTest::newRow("broadcast accepted") << "255.255.255.255" << false;
+    QTest::newRow("IPv4 multicast accepted") << "224.0.0.1" << false;
+    QTest::newRow("IPv6 multicast accepted") << "ff02::1" << false;
+    QTest::newRow("mapped IPv4 multicast accepted") << "::ffff:224.0.0.1" << false;
+    QTest::newRow("last unicast IPv4 refused") << "223.255.255.254" << true;
 }
 
 void TestRequestValidator::hosts()
 {
     QFETCH(QString, host);
     QFETCH(bool, valid);
-    QCOMPARE(RequestValidator::checkHost(host).isEmpty(), valid);
+    const QString error = RequestValidator::checkHost(host);
+    QCOMPARE(error.isEmpty(), valid);
+    QVERIFY2(std::none_of(error.cbegin(), error.cend(),
+                          [](QChar c) { return c.category() == QChar::Other_Control; }),
+             qPrintable(error.toUtf8().toPercentEncoding(" \"")));
 }
 
 QTEST_GUILESS_MAIN(TestRequestValidator)
