@@ -264,7 +264,8 @@ QString ConfigFileStore::commitIfUnchanged(const QString& temporary, const QStri
         }
         discard(temporary);
     }
-    return syncDirectory(QFileInfo(file).absolutePath());
+    syncDirectory(QFileInfo(file).absolutePath());
+    return QString();
 }
 
 void ConfigFileStore::discard(const QString& temporary) const
