@@ -8,8 +8,8 @@
 #include <logiccontroller.h>
 #include <vornintegration.h>
 
+#include <QActionGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +56,9 @@ MainWindow::MainWindow(bool networkAllowed, QWidget* parent) : QMainWindow(paren
     ui->setupUi(this);
 
     this->networkAllowed = networkAllowed;
-    controller = new LogicController(networkAllowed, this);
+    // The first look at the system is taken while the window is already
+    // shown and answering.
+    controller = new LogicController(networkAllowed, this, LogicController::RefreshLater);
     ui->syncNowAction->setEnabled(networkAllowed);
     controller->setMainWindowId(winId());
 
@@ -65,6 +69,7 @@ MainWindow::MainWindow(bool networkAllowed, QWidget* parent) : QMainWindow(paren
     fillServicesStack();
     // Shows the systemctl warning when systemd did not answer the first probe.
     controller->getSysAlive();
+    startRefresh();
 }
 
 MainWindow::~MainWindow()
@@ -91,19 +96,30 @@ void MainWindow::makeConnections()
             &MainWindow::enableDisableSelectedService);
     connect(ui->restartServiceAction, &QAction::triggered, this,
             &MainWindow::restartSelectedService);
-    connect(ui->saveAction, &QAction::triggered, controller, &LogicController::applyConfig);
+    connect(ui->saveAction, &QAction::triggered, this, [this]() {
+        beginOperation(Operation::Save);
+        controller->applyConfig();
+    });
     connect(ui->reloadAction, &QAction::triggered, this, &MainWindow::reloadConfiguration);
     connect(controller, &LogicController::confWrited, this, [this]() {
+        endOperation(Operation::Save);
         setConfigChanged(false);
         refreshCurrentState(ui->servicesListView->currentIndex());
     });
-    connect(controller, &LogicController::confWriteError, this,
-            [this]() { warn(tr("Config save failed due to unexpected errors.")); });
+    connect(controller, &LogicController::confWriteError, this, [this]() {
+        endOperation(Operation::Save);
+        warn(tr("Config save failed due to unexpected errors."));
+    });
     connect(controller, &LogicController::oneServiceChanged, this,
             [this]() { setConfigChanged(true); });
-    connect(controller, &LogicController::syncError, this, &MainWindow::showSyncError);
-    connect(controller, &LogicController::syncOK, this,
-            [this]() { showSyncResult(0, tr("Time synced successfully")); });
+    connect(controller, &LogicController::syncError, this, [this](const QString& message) {
+        endOperation(Operation::Sync);
+        showSyncError(message);
+    });
+    connect(controller, &LogicController::syncOK, this, [this]() {
+        endOperation(Operation::Sync);
+        showSyncResult(0, tr("Time synced successfully"));
+    });
     connect(ui->servicesListView, &QListView::doubleClicked, controller,
             &LogicController::openMainSettingsDialog);
     connect(controller, &LogicController::loginctlUnavailable, this, [this]() {
@@ -114,6 +130,23 @@ void MainWindow::makeConnections()
     connect(ui->plusBtn, &QPushButton::clicked, this, &MainWindow::showChoosePackDialog);
     connect(ui->deleteServiceAction, &QAction::triggered, this, &MainWindow::confirmUninstall);
     connect(ui->minusBtn, &QPushButton::clicked, this, &MainWindow::confirmUninstall);
+
+    connect(controller, &LogicController::systemStateReloaded, this, &MainWindow::finishRefresh);
+    connect(controller, &LogicController::unitCommandFinished, this,
+            &MainWindow::unitCommandFinished);
+    connect(controller, &LogicController::serviceProbed, this, &MainWindow::showProbedService);
+
+    const auto group = [this](const QList<QAction*>& actions) {
+        auto* actionGroup = new QActionGroup(this);
+        actionGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+        for (QAction* action : actions)
+            actionGroup->addAction(action);
+        return actionGroup;
+    };
+    commandActions = group({ui->startStopServiceAction, ui->restartServiceAction,
+                            ui->enDisServiceAction, ui->reloadAction, ui->saveAction});
+    listActions = group({ui->serviceSettAction, ui->addNewServiceAction, ui->deleteServiceAction});
+    syncActions = group({ui->syncNowAction});
 }
 
 // Service list and editor stack.
@@ -250,9 +283,20 @@ void MainWindow::reloadConfiguration()
     if (!resolveUnsavedChanges())
         return;
     setConfigChanged(false);
-    controller->reloadSystemState();
+    startRefresh();
+}
+
+void MainWindow::startRefresh()
+{
+    beginOperation(Operation::Refresh);
+    controller->reloadSystemStateAsync();
+}
+
+void MainWindow::finishRefresh()
+{
     fillServicesModel();
     fillServicesStack();
+    endOperation(Operation::Refresh);
 }
 
 bool MainWindow::resolveUnsavedChanges()
@@ -358,14 +402,11 @@ void MainWindow::startStopSelectedService()
     const QModelIndex index = ui->servicesListView->currentIndex();
     if (!index.isValid())
         return;
-    const QString name = index.data().toString();
-    if (index.data(StateRole).toInt() == Stopped) {
-        controller->startServiceByDbus(name);
-        warnIfStartFailed(name);
-    } else {
-        controller->stopServiceByDbus(name);
-    }
-    refreshCurrentState(index);
+    if (index.data(StateRole).toInt() == Stopped)
+        runUnitCommand(index, &LogicController::startServiceByDbus,
+                       LogicController::ProbeState | LogicController::ProbeStartResult);
+    else
+        runUnitCommand(index, &LogicController::stopServiceByDbus, LogicController::ProbeState);
 }
 
 void MainWindow::restartSelectedService()
@@ -373,10 +414,8 @@ void MainWindow::restartSelectedService()
     const QModelIndex index = ui->servicesListView->currentIndex();
     if (!index.isValid())
         return;
-    const QString name = index.data().toString();
-    controller->restartServiceByDbus(name);
-    warnIfStartFailed(name);
-    refreshCurrentState(index);
+    runUnitCommand(index, &LogicController::restartServiceByDbus,
+                   LogicController::ProbeState | LogicController::ProbeStartResult);
 }
 
 void MainWindow::enableDisableSelectedService()
@@ -384,39 +423,155 @@ void MainWindow::enableDisableSelectedService()
     const QModelIndex index = ui->servicesListView->currentIndex();
     if (!index.isValid())
         return;
-    const QString name = index.data().toString();
-    if (index.data(EnablingRole).toInt() == Enabled)
-        controller->disableServiceByDbus(name);
-    else
-        controller->enableServiceByDbus(name);
-    refreshCurrentEnabling(index);
+    runUnitCommand(index,
+                   index.data(EnablingRole).toInt() == Enabled
+                       ? &LogicController::disableServiceByDbus
+                       : &LogicController::enableServiceByDbus,
+                   LogicController::ProbeEnabling);
 }
 
-void MainWindow::warnIfStartFailed(const QString& service)
+void MainWindow::runUnitCommand(const QModelIndex& index,
+                                void (LogicController::*command)(const QString&), int aspects)
 {
-    const QString result = controller->getStartResult();
-    if (!result.isEmpty())
-        warn(tr("Service %1 can't start.\nAdditional information below:\n%2").arg(service, result));
+    commandAspects = aspects;
+    beginOperation(Operation::UnitCommand);
+    (controller->*command)(index.data().toString());
+}
+
+void MainWindow::unitCommandFinished(const QString& service, const QString& error)
+{
+    if (!isPending(Operation::UnitCommand))
+        return;
+    int aspects = commandAspects;
+    if (!error.isEmpty()) {
+        // The helper's reason says more than the unit's status report would.
+        aspects &= ~LogicController::ProbeStartResult;
+        warn(tr("The command for service %1 failed:\n%2").arg(service, error));
+    }
+    const QList<QStandardItem*> rows = servicesModel->findItems(service, Qt::MatchExactly, 0);
+    if (rows.isEmpty()) {
+        endOperation(Operation::UnitCommand);
+        return;
+    }
+    probeRow(rows.first()->index(), aspects, true);
+}
+
+void MainWindow::probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand)
+{
+    const QString service = index.data().toString();
+    pendingProbes.append({service, aspects, endsUnitCommand});
+    controller->probeServiceAsync(service, aspects);
+}
+
+void MainWindow::showProbedService(const QString& service, int state, int enabling,
+                                   const QString& startResult)
+{
+    const auto probe = std::find_if(
+        pendingProbes.begin(), pendingProbes.end(),
+        [&service](const PendingProbe& pending) { return pending.service == service; });
+    if (probe == pendingProbes.end())
+        return;
+    const PendingProbe answered = *probe;
+    pendingProbes.erase(probe);
+
+    if ((answered.aspects & LogicController::ProbeStartResult) && !startResult.isEmpty())
+        warn(tr("Service %1 can't start.\nAdditional information below:\n%2")
+                 .arg(service, startResult));
+    // The list may have been rebuilt meanwhile; the service keeps its name.
+    const QList<QStandardItem*> rows = servicesModel->findItems(service, Qt::MatchExactly, 0);
+    if (!rows.isEmpty()) {
+        if (answered.aspects & LogicController::ProbeState)
+            showRowState(rows.first()->index(), state);
+        if (answered.aspects & LogicController::ProbeEnabling)
+            showRowEnabling(rows.first()->index(), enabling);
+    }
+    if (answered.endsUnitCommand)
+        endOperation(Operation::UnitCommand);
 }
 
 void MainWindow::refreshCurrentState(const QModelIndex& index)
 {
-    if (!index.isValid())
-        return;
-    const int state = controller->getCurrentServiceState();
+    if (index.isValid())
+        probeRow(index, LogicController::ProbeState, false);
+}
+
+void MainWindow::showRowState(const QModelIndex& index, int state)
+{
     servicesModel->setData(index, state, StateRole);
     setRowStateIcon(index.row(), state);
+    // The actions and the status bar belong to the selected row only.
+    if (index != ui->servicesListView->currentIndex())
+        return;
     updateStartStopAction(state);
     showServiceSyncState(state);
 }
 
-void MainWindow::refreshCurrentEnabling(const QModelIndex& index)
+void MainWindow::showRowEnabling(const QModelIndex& index, int enabling)
 {
-    if (!index.isValid())
-        return;
-    const int enabling = controller->getCurrentServiceEnabling();
     servicesModel->setData(index, enabling, EnablingRole);
-    updateEnableDisableAction(enabling);
+    if (index == ui->servicesListView->currentIndex())
+        updateEnableDisableAction(enabling);
+}
+
+// Operations in flight.
+
+void MainWindow::beginOperation(Operation operation)
+{
+    ++pendingOperations[operation];
+    showBusyState();
+}
+
+void MainWindow::endOperation(Operation operation)
+{
+    if (pendingOperations.value(operation) <= 0)
+        return;
+    if (--pendingOperations[operation] == 0)
+        pendingOperations.remove(operation);
+    showBusyState();
+}
+
+bool MainWindow::isPending(Operation operation) const
+{
+    return pendingOperations.value(operation) > 0;
+}
+
+void MainWindow::showBusyState()
+{
+    const bool refreshing = isPending(Operation::Refresh);
+    const bool commandsBlocked =
+        refreshing || isPending(Operation::UnitCommand) || isPending(Operation::Save);
+    const bool syncing = isPending(Operation::Sync);
+    // A group gives its actions back in the state they would have had.
+    commandActions->setEnabled(!commandsBlocked);
+    listActions->setEnabled(!refreshing);
+    syncActions->setEnabled(!syncing);
+    // The list and the editors are replaced when a refresh ends.
+    ui->groupBox->setEnabled(!refreshing);
+    ui->stackedWidget->setEnabled(!refreshing);
+
+    const auto setBusyCursor = [](QWidget* widget, bool busy) {
+        if (!widget)
+            return;
+        if (busy)
+            widget->setCursor(Qt::BusyCursor);
+        else
+            widget->unsetCursor();
+    };
+    for (QAction* action : commandActions->actions())
+        setBusyCursor(ui->toolBar->widgetForAction(action), commandsBlocked);
+    for (QAction* action : syncActions->actions())
+        setBusyCursor(ui->toolBar->widgetForAction(action), syncing);
+    setBusyCursor(ui->groupBox, refreshing);
+    setBusyCursor(ui->stackedWidget, refreshing);
+
+    if (refreshing)
+        ui->statusBar->showMessage(tr("Reading the state of the services..."));
+    else if (isPending(Operation::UnitCommand))
+        ui->statusBar->showMessage(tr("Waiting for the service command to finish..."));
+    else if (isPending(Operation::Save))
+        ui->statusBar->showMessage(tr("Saving the configuration..."));
+    else
+        ui->statusBar->clearMessage();
 }
 
 void MainWindow::warn(const QString& text)
@@ -501,8 +656,8 @@ void MainWindow::showSyncDialog()
     if (execWithTitleOnly(syncNowDialog) != QDialog::Accepted)
         return;
     showSyncWaiting();
-    // Lets the status bar repaint before the request goes out.
-    QCoreApplication::processEvents();
+    if (networkAllowed)
+        beginOperation(Operation::Sync);
     controller->saveAddrAndSyncNow(syncNowDialog->selectedServer());
 }
 

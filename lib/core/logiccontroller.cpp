@@ -14,26 +14,43 @@
 #include <packagemanager.h>
 #include <systemdservice.h>
 
+#include <QThread>
+
 namespace {
 const QLatin1String inactiveWord("inactive");
 } // namespace
 
 LogicController::LogicController(bool networkAllowed, QObject* parent)
+    : LogicController(networkAllowed, parent, RefreshBeforeReturning)
+{
+}
+
+LogicController::LogicController(bool networkAllowed, QObject* parent, StartupRefresh startup)
     : QObject(parent), networkAllowed(networkAllowed)
 {
     newTimedatectl = timedatectlFlag(VornAdmin::PackageManager::getInstalledPackagesVersions(
         ServiceCatalogue::libsystemdPackage));
     loadSettings();
-    reloadSystemState();
+    if (startup == RefreshBeforeReturning)
+        reloadSystemState();
+    else
+        fillServicesList();
     connect(&dbusService, &VornAdmin::DbusService::syncOK, this, &LogicController::syncOK);
     connect(&dbusService, &VornAdmin::DbusService::syncError, this, &LogicController::syncError);
     connect(&dbusService, &VornAdmin::DbusService::confWrited, this, &LogicController::confWrited);
     connect(&dbusService, &VornAdmin::DbusService::confWriteError, this,
             &LogicController::confWriteError);
+    connect(&dbusService, &VornAdmin::DbusService::unitCommandFinished, this,
+            &LogicController::unitCommandFinished);
 }
 
 LogicController::~LogicController()
 {
+    abandonProbes = true;
+    for (QThread* thread : qAsConst(probeThreads)) {
+        thread->wait();
+        delete thread;
+    }
     qDeleteAll(dataClasses);
     dataClasses.clear();
     deleteEditors();
@@ -176,8 +193,12 @@ QString LogicController::getStartResult() const
     const AbstractDataClass* data = dataClasses.value(currentSelectedService);
     if (!data)
         return QString();
-    const QString report =
-        VornAdmin::SystemdService(data->getServiceName()).request(ServerOptionKeywords::status);
+    return startResultFromReport(
+        VornAdmin::SystemdService(data->getServiceName()).request(ServerOptionKeywords::status));
+}
+
+QString LogicController::startResultFromReport(const QString& report)
+{
     if (!report.contains(inactiveWord))
         return QString();
     QString result;

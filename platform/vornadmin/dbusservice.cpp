@@ -34,6 +34,16 @@ bool isHelperError(const QDBusError& error)
            name == QLatin1String(Helper::ErrorFailed);
 }
 
+// What the user is told about a request the helper refused or never answered.
+QString errorText(const QDBusError& error)
+{
+    if (isHelperError(error))
+        return error.message();
+    if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
+        return DbusService::tr("The administration helper did not answer.");
+    return DbusService::tr("The administration helper cannot be reached.");
+}
+
 // The content to install, or nothing when the file cannot be sent as a
 // D-Bus string without changing it (unreadable, too big, not UTF-8, NUL).
 bool readConfig(const QString& path, QString& content)
@@ -118,13 +128,7 @@ void DbusService::NTPSync(const QString& server)
                     emit syncOK();
                     return;
                 }
-                const QDBusError error = call->error();
-                if (isHelperError(error))
-                    emit syncError(error.message());
-                else if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
-                    emit syncError(tr("The administration helper did not answer."));
-                else
-                    emit syncError(tr("The administration helper cannot be reached."));
+                emit syncError(errorText(call->error()));
             });
 }
 
@@ -135,8 +139,14 @@ void DbusService::setMainWindowId(unsigned long long id)
 
 void DbusService::unitCommand(const char* method, const QString& service)
 {
-    // Blocking on purpose: the caller probes the unit right after.
-    adminBus().call(helperCall(method, {service}), QDBus::Block, helperTimeoutMs);
+    auto* watcher = new QDBusPendingCallWatcher(
+        adminBus().asyncCall(helperCall(method, {service}), helperTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, service](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                emit unitCommandFinished(service,
+                                         call->isError() ? errorText(call->error()) : QString());
+            });
 }
 
 } // namespace VornAdmin
