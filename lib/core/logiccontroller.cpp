@@ -28,8 +28,10 @@ LogicController::LogicController(bool networkAllowed, QObject* parent)
 LogicController::LogicController(bool networkAllowed, QObject* parent, StartupRefresh startup)
     : QObject(parent), networkAllowed(networkAllowed)
 {
-    newTimedatectl = timedatectlFlag(VornAdmin::PackageManager::getInstalledPackagesVersions(
-        ServiceCatalogue::libsystemdPackage));
+    if (startup == RefreshBeforeReturning) {
+        newTimedatectl = readTimedatectlFlag();
+        libsystemdRead = true;
+    }
     loadSettings();
     if (startup == RefreshBeforeReturning)
         reloadSystemState();
@@ -64,6 +66,12 @@ int LogicController::timedatectlFlag(const QStringList& libsystemdVersions)
     bool isNumber = false;
     const int major = libsystemdVersions.first().left(3).toInt(&isNumber, 10);
     return isNumber && major > 240 ? 1 : 0;
+}
+
+int LogicController::readTimedatectlFlag()
+{
+    return timedatectlFlag(VornAdmin::PackageManager::getInstalledPackagesVersions(
+        ServiceCatalogue::libsystemdPackage));
 }
 
 void LogicController::deleteEditors()

@@ -137,6 +137,7 @@ private:
 
     // 1 when the first installed version of libsystemd0 is newer than 240.
     static int timedatectlFlag(const QStringList& libsystemdVersions);
+    static int readTimedatectlFlag();
     // Deletes the editors once each, also when a host deleted some already.
     void deleteEditors();
     void trackDeletion(QObject* object);
@@ -174,6 +175,9 @@ private:
     SectionedConfMap sectionedConf;
     BlankWidget* blankWidget = nullptr;
     int newTimedatectl = 0;
+    // Whether newTimedatectl has been read; a controller that refreshes later
+    // reads it with its first refresh, off the calling thread.
+    bool libsystemdRead = false;
     VornAdmin::DbusService dbusService;
     bool systemdAlive = true;
     bool networkAllowed = true;

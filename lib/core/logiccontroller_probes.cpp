@@ -122,6 +122,10 @@ void LogicController::reloadSystemState()
 {
     // A refresh still running in the background would only bring older news.
     ++reloadGeneration;
+    if (!libsystemdRead) {
+        newTimedatectl = readTimedatectlFlag();
+        libsystemdRead = true;
+    }
     applySystemState(systemProbe().probe(allServices, SystemProbe::State | SystemProbe::Enabling));
 }
 
@@ -138,12 +142,23 @@ void LogicController::applySystemState(const SystemProbe::Findings& found)
 void LogicController::reloadSystemStateAsync()
 {
     const int generation = ++reloadGeneration;
-    const SystemProbe probe = systemProbe();
+    const bool network = networkAllowed;
+    const int knownFlag = libsystemdRead ? newTimedatectl : -1;
+    const std::atomic<bool>* abandon = &abandonProbes;
     inBackground(
-        [probe]() { return probe.probe(allServices, SystemProbe::State | SystemProbe::Enabling); },
+        [network, knownFlag, abandon]() {
+            const int flag = knownFlag < 0 ? readTimedatectlFlag() : knownFlag;
+            SystemProbe::Findings found =
+                SystemProbe(network, flag != 0, abandon)
+                    .probe(allServices, SystemProbe::State | SystemProbe::Enabling);
+            found.timedatectlFlag = flag;
+            return found;
+        },
         [this, generation](const SystemProbe::Findings& found) {
             if (generation != reloadGeneration)
                 return;
+            newTimedatectl = found.timedatectlFlag;
+            libsystemdRead = true;
             applySystemState(found);
             emit systemStateReloaded();
         });

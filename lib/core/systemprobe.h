@@ -34,6 +34,9 @@ public:
         bool systemdAlive = true;
         // systemctl's report on the first service asked for.
         QString statusReport;
+        // The caller's own use: the timedatectl wording the probe assumed,
+        // when the caller had it read alongside; -1 otherwise.
+        int timedatectlFlag = -1;
     };
 
     // abandon, when given, cuts every running tool short once it turns true;

@@ -408,6 +408,26 @@ private slots:
         QCOMPARE(probed.last().at(3).toString(), QString());
     }
 
+    // A controller that refreshes later reads libsystemd0 with its first
+    // refresh, and not on the constructing thread.
+    void laterRefreshReadsLibsystemd()
+    {
+        FakeSystem sys;
+        sys.addPackage(libsystemd, QStringLiteral("247.3-7"));
+        installService(sys, Ntp, FakeSystem::Active);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true, nullptr, LogicController::RefreshLater);
+        QVERIFY(sys.toolCalls().isEmpty());
+        QCOMPARE(controller.getConflictedServices(QStringLiteral("ntp")), QStringList{"openntpd"});
+        QSignalSpy reloaded(&controller, &LogicController::systemStateReloaded);
+        controller.reloadSystemStateAsync();
+        QVERIFY(reloaded.wait());
+        QCOMPARE(controller.getConflictedServices(QStringLiteral("ntp")),
+                 (QStringList{"chrony", "openntpd"}));
+        QCOMPARE(controller.getActiveServiceName(), QStringLiteral("ntp"));
+        QCOMPARE(controller.getInstalledServicesMap().value(Ntp)->getServiceState(), Synchronized);
+    }
+
     void refreshWithNothingInstalled()
     {
         FakeSystem sys;
