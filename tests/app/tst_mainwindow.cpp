@@ -574,6 +574,25 @@ private slots:
         QCOMPARE(action(*window, "enDisServiceAction")->text(), QString("D&isable service"));
     }
 
+    // The first look at the system comes after the window is shown; its
+    // warning about systemd comes with it, once.
+    void unreachableSystemdWarnsAfterFirstRefresh()
+    {
+        FakeSystem sys;
+        addNtp(sys, FakeSystem::Active);
+        auto box = answerBox(QMessageBox::Ok);
+        auto window = showWindow();
+        QVERIFY(window);
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text, QString("The correct statuses of services are not available \ndue "
+                                    "to the impossibility of starting systemctl."));
+        QCOMPARE(box->parent, window.get());
+        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Stopped));
+        QTest::qWait(100);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void pendingCommandBlocksConflictsAndReportsItsError_data()
     {
         QTest::addColumn<FakeSystem::Activity>("activity");

@@ -197,6 +197,11 @@ private slots:
         const QStringList toolsAtStart = statusToolCalls();
         QCOMPARE(controller.getServiceStateFromSystem(index), expected);
         QCOMPARE(controller.getServiceEnablingFromSystem(index), Enabled);
+        // The same answer when all services are asked at once.
+        QCOMPARE(SystemProbe(network, true)
+                     .probe({Ntp, Linuxptp, Openntpd, Chrony, Systemd}, SystemProbe::State)
+                     .states.value(index),
+                 expected);
         if (!network)
             QCOMPARE(statusToolCalls(), toolsAtStart);
         for (PackageIndex other = Ntp; other != NoPackage; ++other) {
