@@ -67,7 +67,8 @@ MainWindow::MainWindow(bool networkAllowed, QWidget* parent) : QMainWindow(paren
     restoreWindowGeometry();
     fillServicesModel();
     fillServicesStack();
-    // Shows the systemctl warning when systemd did not answer the first probe.
+    // Nothing was probed yet, so this warns of nothing; the first refresh,
+    // started now, warns when systemd does not answer it.
     controller->getSysAlive();
     startRefresh();
 }
