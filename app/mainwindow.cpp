@@ -21,8 +21,6 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 const char geometryKey[] = "geometry";
@@ -459,21 +457,16 @@ void MainWindow::unitCommandFinished(const QString& service, const QString& erro
 
 void MainWindow::probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand)
 {
-    const QString service = index.data().toString();
-    pendingProbes.append({service, aspects, endsUnitCommand});
-    controller->probeServiceAsync(service, aspects);
+    pendingProbes.insert(controller->probeServiceAsync(index.data().toString(), aspects),
+                         {aspects, endsUnitCommand});
 }
 
-void MainWindow::showProbedService(const QString& service, int state, int enabling,
+void MainWindow::showProbedService(int request, const QString& service, int state, int enabling,
                                    const QString& startResult)
 {
-    const auto probe = std::find_if(
-        pendingProbes.begin(), pendingProbes.end(),
-        [&service](const PendingProbe& pending) { return pending.service == service; });
-    if (probe == pendingProbes.end())
+    if (!pendingProbes.contains(request))
         return;
-    const PendingProbe answered = *probe;
-    pendingProbes.erase(probe);
+    const PendingProbe answered = pendingProbes.take(request);
 
     if ((answered.aspects & LogicController::ProbeStartResult) && !startResult.isEmpty())
         warn(tr("Service %1 can't start.\nAdditional information below:\n%2")

@@ -85,7 +85,7 @@ private:
     // Probes the row's service again without waiting; showProbedService()
     // takes the answer.
     void probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand);
-    void showProbedService(const QString& service, int state, int enabling,
+    void showProbedService(int request, const QString& service, int state, int enabling,
                            const QString& startResult);
     void refreshCurrentState(const QModelIndex& index);
     void showRowState(const QModelIndex& index, int state);
@@ -124,12 +124,12 @@ private:
 
     struct PendingProbe
     {
-        QString service;
         int aspects;
         bool endsUnitCommand;
     };
     QMap<Operation, int> pendingOperations;
-    QList<PendingProbe> pendingProbes;
+    // By the controller's request number.
+    QMap<int, PendingProbe> pendingProbes;
     // What the command under way asks of the probe after it.
     int commandAspects = 0;
     // Unit commands, reload and save: they conflict with each other and with

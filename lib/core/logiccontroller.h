@@ -72,9 +72,9 @@ public:
     // systemStateReloaded(); a later refresh supersedes one still running,
     // which then ends without effect or signal. probeServiceAsync() asks the
     // ProbeAspect flags in aspects about one service, by name, and answers
-    // with serviceProbed().
+    // with serviceProbed() carrying the number it returns.
     void reloadSystemStateAsync();
-    void probeServiceAsync(const QString& service, int aspects);
+    int probeServiceAsync(const QString& service, int aspects);
 
     // Configuration reading. readable, when given, is false for a file that
     // exists but could not be read (a missing file counts as readable).
@@ -123,7 +123,7 @@ signals:
     void unitCommandFinished(QString service, QString error);
     void systemStateReloaded();
     // Aspects that were not asked for are NotInstalled, Disabled and empty.
-    void serviceProbed(QString service, ServiceState state, ServiceEnable enabling,
+    void serviceProbed(int request, QString service, ServiceState state, ServiceEnable enabling,
                        QString startResult);
 
 public slots:
@@ -195,4 +195,5 @@ private:
     std::atomic<bool> abandonProbes{false};
     // Counts refreshes, so that only the newest one is taken over.
     int reloadGeneration = 0;
+    int probeRequests = 0;
 };

@@ -164,8 +164,9 @@ void LogicController::reloadSystemStateAsync()
         });
 }
 
-void LogicController::probeServiceAsync(const QString& service, int aspects)
+int LogicController::probeServiceAsync(const QString& service, int aspects)
 {
+    const int request = ++probeRequests;
     const PackageIndex index = indexOfService(service);
     int probeAspects = 0;
     if (aspects & ProbeState)
@@ -176,13 +177,14 @@ void LogicController::probeServiceAsync(const QString& service, int aspects)
         probeAspects |= SystemProbe::StatusReport;
     const SystemProbe probe = systemProbe();
     inBackground([probe, index, probeAspects]() { return probe.probe({index}, probeAspects); },
-                 [this, service, index](const SystemProbe::Findings& found) {
+                 [this, request, service, index](const SystemProbe::Findings& found) {
                      if (found.systemdAsked)
                          systemdAlive = found.systemdAlive;
-                     emit serviceProbed(service, found.states.value(index, NotInstalled),
+                     emit serviceProbed(request, service, found.states.value(index, NotInstalled),
                                         found.enablings.value(index, Disabled),
                                         startResultFromReport(found.statusReport));
                  });
+    return request;
 }
 
 void LogicController::inBackground(std::function<SystemProbe::Findings()> work,

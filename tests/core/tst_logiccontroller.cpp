@@ -398,16 +398,20 @@ private slots:
         LogicController controller(true, nullptr, LogicController::RefreshLater);
         QVERIFY(controller.getInstalledServicesMap().isEmpty());
         QSignalSpy probed(&controller, &LogicController::serviceProbed);
-        controller.probeServiceAsync(QStringLiteral("ntp"), LogicController::ProbeState |
-                                                                LogicController::ProbeStartResult);
+        const int first = controller.probeServiceAsync(
+            QStringLiteral("ntp"), LogicController::ProbeState | LogicController::ProbeStartResult);
         QVERIFY(probed.wait());
+        QCOMPARE(probed.last().takeFirst().toInt(), first);
         QCOMPARE(probed.last().at(0).toString(), QStringLiteral("ntp"));
         QCOMPARE(probed.last().at(1).value<ServiceState>(), Stopped);
         QCOMPARE(probed.last().at(2).value<ServiceEnable>(), Disabled);
         QVERIFY(probed.last().at(3).toString().contains(QLatin1String("Loaded: loaded (")));
 
-        controller.probeServiceAsync(QStringLiteral("ntp"), LogicController::ProbeEnabling);
+        const int second =
+            controller.probeServiceAsync(QStringLiteral("ntp"), LogicController::ProbeEnabling);
+        QVERIFY(second != first);
         QVERIFY(probed.wait());
+        QCOMPARE(probed.last().takeFirst().toInt(), second);
         QCOMPARE(probed.last().at(1).value<ServiceState>(), NotInstalled);
         QCOMPARE(probed.last().at(2).value<ServiceEnable>(), Enabled);
         QCOMPARE(probed.last().at(3).toString(), QString());
