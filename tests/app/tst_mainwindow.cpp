@@ -716,8 +716,6 @@ private slots:
         QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Synchronized));
 
         // Whatever the request did, the row shows what the system says after.
-        HelperDouble helper;
-        QVERIFY(helper.start());
         sys.setActivity("ntp", FakeSystem::Inactive);
         action(*window, "startStopServiceAction")->trigger();
         QVERIFY(waitIdle(*window));
