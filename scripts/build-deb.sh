@@ -15,9 +15,11 @@ out=$(cd "$out" && pwd)
 source scripts/setup.sh
 vorn_install_dependencies
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-deb.XXXXXX")
+# Always the same place, so that a compiler cache finds the last build's objects.
+work=$out/work
+rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/vorn-admin-time"
+mkdir -p "$work/vorn-admin-time"
 # The tracked files and the new ones not ignored: the tree as it is now.
 git ls-files -z --cached --others --exclude-standard |
     (cd "$src" && xargs -0 cp --parents -t "$work/vorn-admin-time" 2>/dev/null || true)
