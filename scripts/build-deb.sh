@@ -20,10 +20,16 @@ work=$out/work
 rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/vorn-admin-time"
-# The tracked files and the new ones not ignored: the tree as it is now.
-git ls-files -z --cached --others --exclude-standard |
-    (cd "$src" && xargs -0 cp --parents -t "$work/vorn-admin-time" 2>/dev/null || true)
-# Deleted but not yet committed files are not copied; the copy has what exists.
+# The tracked files and the new ones not ignored: the tree as it is now (a
+# file deleted but not yet committed is left out). Outside a git checkout,
+# everything but build directories.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+        (xargs -0 cp --parents -t "$work/vorn-admin-time" 2>/dev/null || true)
+else
+    tar -C "$src" --exclude='./build*' --exclude='./obj-*' -cf - . |
+        tar -C "$work/vorn-admin-time" -xf -
+fi
 cd "$work/vorn-admin-time"
 dpkg-buildpackage -us -uc -b -j"$(nproc)"
 cd ..
