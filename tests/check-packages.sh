@@ -34,7 +34,6 @@ vorn-admin-time|./usr/share/applications/vorn-admin-time.desktop
 vorn-admin-time|./usr/share/metainfo/org.vorn.admin_time.metainfo.xml
 vorn-admin-time|./usr/share/icons/hicolor/scalable/apps/vorn-admin-time.svg
 vorn-admin-time|./usr/share/icons/hicolor/48x48/apps/vorn-admin-time.png
-vorn-admin-time|./usr/share/icons/hicolor/scalable/actions/vez-service-restart.svg
 vorn-admin-time|./usr/share/vorn-admin-time/help/index.html
 vorn-admin-time|./usr/share/vorn-admin-time/translations/vorn-admin-time_ru.qm
 vorn-admin-time|./usr/lib/$triplet/libvornintegration.so.1
@@ -42,6 +41,9 @@ libvornadmintime1|./usr/lib/$triplet/libvornadmintime.so.1
 libvornadmintime1|./usr/lib/$triplet/libvornadmin.so.1
 libvornadmintime-common|./usr/share/vorn/translations/libvornadmintime_ru.qm
 libvornadmintime-common|./usr/share/vorn/icons/list-add.svg
+libvornadmintime-common|./usr/share/icons/hicolor/scalable/actions/tools.svg
+libvornadmintime-common|./usr/share/icons/hicolor/scalable/devices/vez-hosts.svg
+libvornadmintime-common|./usr/share/icons/hicolor/scalable/actions/vez-service-restart.svg
 libvornadmintime-dev|./usr/include/vornadmintime/logiccontroller.h
 libvornadmintime-dev|./usr/include/vornadmintime/dbusservice.h
 libvornadmintime-dev|./usr/lib/$triplet/libvornadmintime.so
