@@ -10,6 +10,10 @@ VORN_PACKAGES=(
     dbus dbus-daemon
     polkitd util-linux
     xvfb xauth x11-apps x11-utils imagemagick
+    libdbus-1-dev libpolkit-gobject-1-dev gettext
+    libqt5svg5 qttranslations5-l10n hicolor-icon-theme adwaita-icon-theme breeze-icon-theme
+    desktop-file-utils appstream
+    debhelper dpkg-dev fakeroot lintian
 )
 
 vorn_missing_packages() {
