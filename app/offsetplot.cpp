@@ -20,7 +20,10 @@ OffsetPlot::OffsetPlot(QWidget* parent) : QChartView(parent)
     offsetAxis->setTitleText(tr("Offset (ms)"));
     plot->addAxis(timeAxis, Qt::AlignBottom);
     plot->addAxis(offsetAxis, Qt::AlignLeft);
+    // The view made a chart of its own and only lets go of it when replaced.
+    QChart* made = chart();
     setChart(plot);
+    delete made;
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(180);
     updateRanges();
