@@ -17,7 +17,7 @@ OffsetPlot::OffsetPlot(QWidget* parent) : QChartView(parent)
     timeAxis->setTitleText(tr("Seconds since the window opened"));
     timeAxis->setLabelFormat(QStringLiteral("%.0f"));
     offsetAxis = new QValueAxis(plot);
-    offsetAxis->setTitleText(tr("Offset (ms)"));
+    offsetAxis->setTitleText(tr("ms"));
     plot->addAxis(timeAxis, Qt::AlignBottom);
     plot->addAxis(offsetAxis, Qt::AlignLeft);
     // The view made a chart of its own and only lets go of it when replaced.

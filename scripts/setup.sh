@@ -8,7 +8,7 @@ VORN_PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libqt5dbus5 libqt5test5 libqt5network5
     qttools5-dev-tools libqt5charts5-dev
     dbus dbus-daemon
-    xvfb xauth x11-apps x11-utils imagemagick
+    xvfb xauth x11-apps x11-utils imagemagick xdotool
 )
 
 vorn_missing_packages() {

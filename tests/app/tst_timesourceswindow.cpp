@@ -108,23 +108,33 @@ private slots:
     void problemsAreShown_data()
     {
         QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("line");
         QTest::newRow("tool fails with its complaint")
             << "ntp"
+            << "ntpq" << QByteArray("ntpq: read: Connection refused\n") << 1
             << "ntpq failed: ntpq: read: Connection refused";
-        QTest::newRow("daemon not on D-Bus") << "systemd-timesyncd"
-                                             << "systemd-timesyncd did not answer on D-Bus";
-        QTest::newRow("tool prints something else") << "chrony"
-                                                    << "chronyc printed a line that is not "
-                                                       "understood";
+        QTest::newRow("daemon not on D-Bus") << "systemd-timesyncd" << QString() << QByteArray()
+                                             << 0 << "systemd-timesyncd did not answer on D-Bus";
+        QTest::newRow("tool prints something else")
+            << "chrony"
+            << "chronyc" << QByteArray("Reference ID    : C000020A (192.0.2.10)\n") << 0
+            << "chronyc printed a line that is not understood";
     }
     void problemsAreShown()
     {
         QFETCH(QString, unit);
+        QFETCH(QString, tool);
+        QFETCH(QByteArray, output);
+        QFETCH(int, exitCode);
         QFETCH(QString, line);
         FakeSystem sys;
         sys.addUnit("ntp", FakeSystem::Inactive);
         sys.addUnit("chrony", FakeSystem::Active);
+        if (!tool.isEmpty())
+            sys.setToolOutput(tool, output, exitCode);
         QVERIFY(sys.startSystemd());
         TimeSourcesWindow window;
         window.setService(unit);
