@@ -19,23 +19,6 @@ qint64 nowNs()
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
 
-// A reference identifier: four letters from a stratum 1 server or a kiss
-// code, an IPv4 address from others (or a hash of an IPv6 one).
-QString referenceText(quint32 id, int stratum)
-{
-    if (stratum <= 1) {
-        QString code;
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            const char c = static_cast<char>((id >> shift) & 0xff);
-            if (c == 0)
-                break;
-            code += QLatin1Char(QChar::isPrint(static_cast<uint>(c)) ? c : '?');
-        }
-        return code;
-    }
-    return QHostAddress(id).toString();
-}
-
 } // namespace
 
 NtpServerTest::NtpServerTest(QObject* parent) : QObject(parent)
@@ -143,7 +126,7 @@ void NtpServerTest::readAnswer()
         Outcome outcome;
         outcome.stratum = result.stratum;
         outcome.leap = result.leap;
-        outcome.reference = referenceText(result.referenceId, result.stratum);
+        outcome.reference = SourceReportParser::referenceText(result.referenceId, result.stratum);
         switch (result.verdict) {
         case SntpPacket::Verdict::Ok:
             outcome.offsetNs = result.offsetNs;

@@ -301,7 +301,12 @@ SourcesReport SourceReportParser::timesyncd(const TimesyncdState& state)
     source.jitterSeconds = static_cast<double>(state.jitterUsec) / 1e6;
     const bool usable = state.leap != 3 && state.stratum >= 1 && state.stratum <= 15;
     source.state = usable ? TimeSource::State::Selected : TimeSource::State::Unusable;
-    report.summary = tr("Last answer: leap status %1.").arg(leapText(static_cast<int>(state.leap)));
+    const quint32 reference =
+        state.referenceId.size() == 4 ? qFromBigEndian<quint32>(state.referenceId.constData()) : 0;
+    report.summary = tr("Last answer: stratum %1, reference %2, leap status %3.")
+                         .arg(state.stratum)
+                         .arg(referenceText(reference, static_cast<int>(state.stratum)),
+                              leapText(static_cast<int>(state.leap)));
     report.sources.append(source);
     return report;
 }
@@ -318,4 +323,19 @@ QString SourceReportParser::leapText(int leap)
     default:
         return tr("not synchronised");
     }
+}
+
+QString SourceReportParser::referenceText(quint32 id, int stratum)
+{
+    if (stratum > 1)
+        return QHostAddress(id).toString();
+    QString code;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((id >> shift) & 0xff);
+        if (c == 0)
+            break;
+        code += QChar::isPrint(static_cast<uint>(static_cast<uchar>(c))) ? QLatin1Char(c)
+                                                                         : QLatin1Char('?');
+    }
+    return code;
 }

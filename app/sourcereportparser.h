@@ -43,4 +43,7 @@ public:
 
     // The leap indicator in words.
     static QString leapText(int leap);
+    // A reference identifier: four letters from a stratum 1 server or a kiss
+    // code (stratum 0), an IPv4 address (or a hash of an IPv6 one) from others.
+    static QString referenceText(quint32 id, int stratum);
 };

@@ -1,3 +1,4 @@
+#include "clockcollector.h"
 #include "sourcereportparser.h"
 
 #include <QtTest>
@@ -54,6 +55,8 @@ private slots:
     void ntpctl();
     void timesyncd_data();
     void timesyncd();
+    void timedatectl_data();
+    void timedatectl();
 };
 
 void TestSourceReportParser::chrony_data()
@@ -236,6 +239,7 @@ void TestSourceReportParser::timesyncd_data()
     answered.transmitUsec = 1700;
     answered.destinationUsec = 2100;
     answered.jitterUsec = 35;
+    answered.referenceId = QByteArray::fromHex("c0000201");
     QTest::newRow("IPv6 server that answered")
         << answered << QStringList{"2001:db8::123|ntp.example.org|selected|2|2048|-|100|1000|35"};
 
@@ -255,7 +259,35 @@ void TestSourceReportParser::timesyncd()
     const SourcesReport report = SourceReportParser::timesyncd(state);
     QCOMPARE(describe(report), rows);
     QVERIFY(!report.summary.isEmpty());
+    if (state.hasMessage)
+        QVERIFY2(report.summary.contains("stratum 2, reference 192.0.2.1"),
+                 qPrintable(report.summary));
     QVERIFY(report.problem.isEmpty());
+}
+
+void TestSourceReportParser::timedatectl_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<int>("sync");
+    const int yes = int(ClockStatus::Sync::Synchronised);
+    const int no = int(ClockStatus::Sync::NotSynchronised);
+    const int unknown = int(ClockStatus::Sync::Unknown);
+    QTest::newRow("newer wording, synchronised")
+        << QByteArray("System clock synchronized: yes\n              NTP service: active\n") << yes;
+    QTest::newRow("newer wording, not synchronised")
+        << QByteArray("System clock synchronized: no\n") << no;
+    QTest::newRow("older wording, synchronised")
+        << QByteArray("Network time on: yes\nNTP synchronized: yes\n") << yes;
+    QTest::newRow("older wording, not synchronised")
+        << QByteArray("Network time on: yes\nNTP synchronized: no\n") << no;
+    QTest::newRow("neither") << QByteArray("Failed to query server\n") << unknown;
+}
+
+void TestSourceReportParser::timedatectl()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(int, sync);
+    QCOMPARE(int(ClockCollector::syncFromTimedatectl(status)), sync);
 }
 
 QTEST_GUILESS_MAIN(TestSourceReportParser)
