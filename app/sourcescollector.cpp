@@ -78,13 +78,9 @@ void SourcesCollector::collect()
     case Systemd:
         collectTimesyncd();
         return;
-    case Linuxptp: {
-        SourcesReport report;
-        report.summary = tr("timemaster's sources are not shown: its daemons answer only on "
-                            "sockets of their own. The system clock above is what there is.");
-        finish(report);
+    case Linuxptp:
+        collectTimemaster();
         return;
-    }
     case NoPackage:
         break;
     }
@@ -162,6 +158,42 @@ void SourcesCollector::collectOpenntpd()
                else
                    report = SourceReportParser::ntpctl(results.at(0).output, results.at(1).output);
                finish(report);
+           });
+}
+
+void SourcesCollector::collectTimemaster()
+{
+    // timemaster runs ntpd or chronyd beneath it; whichever answers speaks for it.
+    const int asked = generation;
+    runAll(this, QStringLiteral("ntpq"), {{"-c", "peers", "-n"}},
+           [this, asked](const QVector<ToolCall::Result>& ntp) {
+               if (asked != generation)
+                   return;
+               if (ntp.at(0).error.isEmpty()) {
+                   SourcesReport report = SourceReportParser::ntpqPeers(ntp.at(0).output);
+                   report.summary = tr("As reported by ntpd, which timemaster runs.");
+                   finish(report);
+                   return;
+               }
+               const QString ntpError = ntp.at(0).error;
+               runAll(this, QStringLiteral("chronyc"),
+                      {{"-c", "-n", "sources"}, {"-c", "-n", "sourcestats"}},
+                      [this, asked, ntpError](const QVector<ToolCall::Result>& chrony) {
+                          if (asked != generation)
+                              return;
+                          SourcesReport report;
+                          if (chrony.at(0).error.isEmpty()) {
+                              report = SourceReportParser::chrony(chrony.at(0).output,
+                                                                  chrony.at(1).output);
+                              report.summary = tr("As reported by chronyd, which timemaster runs.");
+                          } else {
+                              report.summary =
+                                  tr("Neither daemon that timemaster runs answered (%1; %2): the "
+                                     "system clock above is all there is to show.")
+                                      .arg(ntpError, chrony.at(0).error);
+                          }
+                          finish(report);
+                      });
            });
 }
 

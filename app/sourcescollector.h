@@ -37,6 +37,7 @@ private:
     void collectNtp();
     void collectOpenntpd();
     void collectTimesyncd();
+    void collectTimemaster();
     void timesyncdAnswered(QDBusPendingCallWatcher* watcher);
     void finish(const SourcesReport& report);
 

@@ -144,6 +144,29 @@ private slots:
         QCOMPARE(table(window)->model()->rowCount(), 0);
     }
 
+    // timemaster's sources come from whichever daemon beneath it answers.
+    void timemasterSpeaksThroughItsDaemon()
+    {
+        FakeSystem sys;
+        sys.addUnit("timemaster", FakeSystem::Active);
+        sys.setToolOutput("ntpq", peers);
+        QVERIFY(sys.startSystemd());
+        TimeSourcesWindow window;
+        window.setService("timemaster");
+        window.show();
+        QTRY_COMPARE(table(window)->model()->rowCount(), 3);
+        QCOMPARE(labelText(window, "summaryLabel"),
+                 QStringLiteral("As reported by ntpd, which timemaster runs."));
+
+        // Neither answers: the window says so and shows no rows.
+        sys.setToolOutput("ntpq", "ntpq: read: Connection refused\n", 1);
+        sys.setToolOutput("chronyc", "506 Cannot talk to daemon\n", 1);
+        QTRY_VERIFY2(labelText(window, "summaryLabel").startsWith("Neither daemon"),
+                     qPrintable(labelText(window, "summaryLabel")));
+        QCOMPARE(table(window)->model()->rowCount(), 0);
+        QVERIFY(labelText(window, "summaryLabel").contains("506 Cannot talk to daemon"));
+    }
+
     // A slow tool holds up neither the window nor the clock part.
     void slowToolDoesNotBlock()
     {
