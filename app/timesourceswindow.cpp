@@ -69,6 +69,8 @@ TimeSourcesWindow::TimeSourcesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     connect(ui->testBtn, &QPushButton::clicked, this, &TimeSourcesWindow::testServer);
     connect(ui->serverLE, &QLineEdit::returnPressed, this, &TimeSourcesWindow::testServer);
     connect(serverTest, &NtpServerTest::finished, this, &TimeSourcesWindow::showTestOutcome);
+    // The window's one field takes the keyboard first.
+    ui->serverLE->setFocus();
 
     connect(ui->closeBB, &QDialogButtonBox::rejected, this, &QWidget::close);
 
