@@ -161,7 +161,9 @@ SourcesReport SourceReportParser::ntpqPeers(const QByteArray& peers)
     for (int i = 0; i < all.size(); ++i) {
         const QString& line = all.at(i);
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("remote")) || trimmed.startsWith(QLatin1Char('=')))
+        // The heading, and what ntpq says instead of an empty table.
+        if (trimmed.startsWith(QLatin1String("remote")) || trimmed.startsWith(QLatin1Char('=')) ||
+            trimmed == QLatin1String("No association ID's returned"))
             continue;
         QStringList fields = line.mid(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         // A long address gets a line of its own; the numbers follow on the next.

@@ -37,7 +37,10 @@ struct Outputs
 
 } // namespace
 
-SourcesCollector::SourcesCollector(QObject* parent) : QObject(parent) {}
+SourcesCollector::SourcesCollector(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<SourcesReport>();
+}
 
 PackageIndex SourcesCollector::serviceFromUnit(const QString& unit)
 {
@@ -203,6 +206,8 @@ void SourcesCollector::collectTimesyncd()
         QLatin1String(timesyncService), QLatin1String(timesyncPath),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
     call << QLatin1String(timesyncInterface);
+    // Looking must not start the daemon: the bus would activate a stopped one.
+    call.setAutoStartService(false);
     auto* watcher = new QDBusPendingCallWatcher(VornAdmin::adminBus().asyncCall(call, 10000), this);
     const int asked = generation;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

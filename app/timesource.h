@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVector>
 
@@ -31,3 +32,5 @@ struct SourcesReport
     QString summary;
     QString problem;
 };
+
+Q_DECLARE_METATYPE(SourcesReport)

@@ -133,6 +133,8 @@ void TestSourceReportParser::ntpq_data()
         "     remote           refid      st t when poll reach   delay   offset  jitter\n"
         "==============================================================================\n";
     QTest::newRow("header only") << header << QStringList() << false;
+    QTest::newRow("no associations")
+        << QByteArray("No association ID's returned\n") << QStringList() << false;
     QTest::newRow("pool, selected, candidate, unreachable, refclock")
         << header +
                " 0.debian.pool.n .POOL.          16 p    -   64    0    0.000    0.000   0.000\n"
