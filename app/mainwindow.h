@@ -18,6 +18,7 @@ class QCloseEvent;
 class QLabel;
 class QStandardItemModel;
 class SyncNowDialog;
+class TimeSourcesWindow;
 
 // The program's window: the installed services on the left, the selected
 // service's editor on the right, the commands in menus and tool bar, the
@@ -55,6 +56,7 @@ private slots:
     void enableDisableSelectedService();
     void restartSelectedService();
     void restoreStatusBar();
+    void showTimeSources();
 
 private:
     void makeConnections();
@@ -116,6 +118,8 @@ private:
     QStandardItemModel* servicesModel = nullptr;
     SyncNowDialog* syncNowDialog = nullptr;
     ChoosePackDialog* choosePackDialog = nullptr;
+    QAction* timeSourcesAction = nullptr;
+    TimeSourcesWindow* timeSourcesWindow = nullptr;
     bool configChanged = false;
     // Inside waitForPendingSaves: the window is about to close or reload.
     bool waitingForSaves = false;
