@@ -56,6 +56,12 @@ private slots:
         window->show();
 
         QCOMPARE(window->windowTitle(), QStringLiteral("Синхронизация времени"));
+        // The services are probed off the GUI thread; the editor and the
+        // service's actions follow once the first refresh has ended.
+        auto* stack = window->findChild<QStackedWidget*>("stackedWidget");
+        QVERIFY(stack);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->count(), 1, 10000);
+        QTRY_VERIFY(window->findChild<QAction*>("reloadAction")->isEnabled());
         const struct
         {
             const char* action;
@@ -74,8 +80,6 @@ private slots:
         }
 
         // The ntp editor comes from the library, with the library's catalogue.
-        auto* stack = window->findChild<QStackedWidget*>("stackedWidget");
-        QVERIFY(stack && stack->count() == 1);
         auto* group = stack->widget(0)->findChild<QGroupBox*>("mainGroupBox");
         QVERIFY(group);
         QCOMPARE(group->title(), QStringLiteral("Серверы и пулы"));

@@ -118,14 +118,15 @@ private slots:
         IconFallback::installFrom(source + QStringLiteral("/data/icons/fallback"));
     }
 
-    // The scanner itself: names from a form, from a call with a choice of two
-    // names, from a name handed through a helper, and the program's own icon.
+    // The scanner itself: names from a form, from constants named for icons
+    // (the list items'), from a name handed through a helper, and the program's
+    // own icon.
     void namesOfEveryKindAreFound_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("form iconset") << "stopwatch";
-        QTest::newRow("either of two in one call") << "vez-hosts";
-        QTest::newRow("the other of the two") << "computer";
+        QTest::newRow("pool item constant") << "vez-hosts";
+        QTest::newRow("host item constant") << "computer";
         QTest::newRow("through setStatusIcon") << "timer";
         QTest::newRow("window icon") << "vorn-admin-time";
     }
