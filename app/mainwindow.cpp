@@ -280,6 +280,11 @@ void MainWindow::changeCurrentWidget(const QItemSelection& newSelect)
                                        : tr("Sorry, this service cannot be deleted"));
     ui->minusBtn->setEnabled(removable);
     ui->deleteServiceAction->setEnabled(removable);
+
+    // An open time sources window follows the selection (also the first one,
+    // made once the services have been probed).
+    if (timeSourcesWindow)
+        timeSourcesWindow->setService(index.data().toString());
 }
 
 void MainWindow::restoreWindowGeometry()
