@@ -10,11 +10,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SourceReportParser", text);
-}
-
 QStringList lines(const QByteArray& output)
 {
     return QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -24,7 +19,7 @@ QStringList lines(const QByteArray& output)
 void reject(SourcesReport& report, const QString& tool, const QString& line)
 {
     if (report.problem.isEmpty())
-        report.problem = tr("%1 printed a line that is not understood: \"%2\"")
+        report.problem = SourceReportParser::tr("%1 printed a line that is not understood: \"%2\"")
                              .arg(tool, line.trimmed().left(80));
 }
 

@@ -3,6 +3,7 @@
 #include "timesource.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 // Turns what each time daemon's own tool or interface reports about its
@@ -11,6 +12,8 @@
 // with nonsense.
 class SourceReportParser
 {
+    Q_DECLARE_TR_FUNCTIONS(SourceReportParser)
+
 public:
     SourceReportParser() = delete;
 

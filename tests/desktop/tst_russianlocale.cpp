@@ -72,6 +72,8 @@ private slots:
             // Set by the window's code for the running service, not by the form.
             {"startStopServiceAction", "&Остановить службу"},
             {"enDisServiceAction", "О&тключить службу"},
+            // Made by the window's code, with no form behind it.
+            {"timeSourcesAction", "Источники времени…"},
         };
         for (const auto& a : actions) {
             auto* action = window->findChild<QAction*>(a.action);
