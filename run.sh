@@ -3,15 +3,17 @@
 # when it has one, otherwise (or with --sandbox) against the stand-in system
 # of sandbox/.
 #
-#   ./run.sh [--sandbox] [--screenshot FILE.png]
+#   ./run.sh [--sandbox] [--screenshot FILE.png [--sources]]
 #
 # --screenshot runs the program in the sandbox on a virtual display, writes a
-# picture of its main window to FILE.png and stops.
+# picture of its main window (with --sources: of its Time sources window) to
+# FILE.png and stops.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 sandbox=
 screenshot=
+sources=
 while [ $# -gt 0 ]; do
     case $1 in
     --sandbox) sandbox=1 ;;
@@ -20,7 +22,8 @@ while [ $# -gt 0 ]; do
         screenshot=$2
         shift
         ;;
-    *) echo "usage: ./run.sh [--sandbox] [--screenshot FILE.png]" >&2; exit 2 ;;
+    --sources) sources=1 ;;
+    *) echo "usage: ./run.sh [--sandbox] [--screenshot FILE.png [--sources]]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -62,6 +65,7 @@ if [ -n "$sandbox" ]; then
     echo "this machine is changed."
     args=(--build "$BUILD_DIR")
     [ -n "$screenshot" ] && args+=(--screenshot "$screenshot")
+    [ -n "$screenshot" ] && [ -n "$sources" ] && args+=(--sources)
     exec sandbox/vorn-sandbox "${args[@]}"
 fi
 

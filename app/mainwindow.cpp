@@ -2,6 +2,7 @@
 
 #include "choosepackdialog.h"
 #include "syncnowdialog.h"
+#include "timesourceswindow.h"
 #include "ui_mainwindow.h"
 #include "windowstacking.h"
 
@@ -64,6 +65,14 @@ MainWindow::MainWindow(bool networkAllowed, QWidget* parent) : QMainWindow(paren
     controller = new LogicController(networkAllowed, this, LogicController::RefreshLater);
     ui->syncNowAction->setEnabled(networkAllowed);
     controller->setMainWindowId(winId());
+
+    // The live view of the selected service's sources, beside the window.
+    timeSourcesAction = new QAction(TimeSourcesWindow::actionIcon(), tr("Time sources…"), this);
+    timeSourcesAction->setObjectName(QStringLiteral("timeSourcesAction"));
+    timeSourcesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    ui->menuService->insertAction(ui->serviceSettAction, timeSourcesAction);
+    ui->toolBar->addAction(timeSourcesAction);
+    connect(timeSourcesAction, &QAction::triggered, this, &MainWindow::showTimeSources);
 
     makeConnections();
     createStatusLabels();
@@ -147,6 +156,16 @@ void MainWindow::makeConnections()
                             ui->enDisServiceAction, ui->reloadAction, ui->saveAction});
     listActions = group({ui->serviceSettAction, ui->addNewServiceAction, ui->deleteServiceAction});
     syncActions = group({ui->syncNowAction});
+}
+
+void MainWindow::showTimeSources()
+{
+    if (!timeSourcesWindow)
+        timeSourcesWindow = new TimeSourcesWindow(this);
+    timeSourcesWindow->setService(ui->servicesListView->currentIndex().data().toString());
+    timeSourcesWindow->show();
+    timeSourcesWindow->raise();
+    timeSourcesWindow->activateWindow();
 }
 
 // Service list and editor stack.
@@ -261,6 +280,11 @@ void MainWindow::changeCurrentWidget(const QItemSelection& newSelect)
                                        : tr("Sorry, this service cannot be deleted"));
     ui->minusBtn->setEnabled(removable);
     ui->deleteServiceAction->setEnabled(removable);
+
+    // An open time sources window follows the selection (also the first one,
+    // made once the services have been probed).
+    if (timeSourcesWindow)
+        timeSourcesWindow->setService(index.data().toString());
 }
 
 void MainWindow::restoreWindowGeometry()

@@ -19,6 +19,7 @@ class QLabel;
 class QStandardItemModel;
 class QTimer;
 class SyncNowDialog;
+class TimeSourcesWindow;
 
 // The program's window: the installed services on the left, the selected
 // service's editor on the right, the commands in menus and tool bar, the
@@ -56,6 +57,7 @@ private slots:
     void enableDisableSelectedService();
     void restartSelectedService();
     void restoreStatusBar();
+    void showTimeSources();
 
 private:
     void makeConnections();
@@ -118,6 +120,8 @@ private:
     QStandardItemModel* servicesModel = nullptr;
     SyncNowDialog* syncNowDialog = nullptr;
     ChoosePackDialog* choosePackDialog = nullptr;
+    QAction* timeSourcesAction = nullptr;
+    TimeSourcesWindow* timeSourcesWindow = nullptr;
     bool configChanged = false;
     // Inside waitForPendingSaves: the window is about to close or reload.
     bool waitingForSaves = false;

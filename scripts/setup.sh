@@ -6,10 +6,14 @@ set -euo pipefail
 VORN_PACKAGES=(
     build-essential cmake pkg-config clang-format
     qtbase5-dev qtbase5-dev-tools libqt5dbus5 libqt5test5 libqt5network5
-    qttools5-dev-tools libqt5x11extras5-dev libxcb1-dev
+    qttools5-dev-tools libqt5x11extras5-dev libxcb1-dev libqt5charts5-dev
     dbus dbus-daemon
     polkitd util-linux
-    xvfb xauth x11-apps x11-utils imagemagick
+    xvfb xauth x11-apps x11-utils imagemagick xdotool
+    libdbus-1-dev libpolkit-gobject-1-dev gettext
+    libqt5svg5 qttranslations5-l10n hicolor-icon-theme adwaita-icon-theme breeze-icon-theme
+    desktop-file-utils appstream
+    debhelper dpkg-dev fakeroot lintian
 )
 
 vorn_missing_packages() {

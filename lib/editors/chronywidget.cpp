@@ -56,12 +56,11 @@ ChronyWidget::ChronyWidget(QWidget* parent)
     : ServerListEditor(Chrony, {MergeRule::NullRemovesEntries}, parent), ui(new Ui::ChronyWidget)
 {
     ui->setupUi(this);
-    addServerList(
-        {ui->serverListWidget,
-         ui->plusBtn,
-         ui->minusBtn,
-         ui->settBtn,
-         {{serverKey, 0, QStringLiteral("computer")}, {poolKey, 1, QStringLiteral("vez-hosts")}}});
+    addServerList({ui->serverListWidget,
+                   ui->plusBtn,
+                   ui->minusBtn,
+                   ui->settBtn,
+                   {{serverKey, 0, hostIcon}, {poolKey, 1, poolIcon}}});
 }
 
 ChronyWidget::~ChronyWidget()

@@ -18,12 +18,11 @@ NtpWidget::NtpWidget(QWidget* parent)
     : ServerListEditor(Ntp, {MergeRule::ReplaceEntries}, parent), ui(new Ui::NtpWidget)
 {
     ui->setupUi(this);
-    addServerList(
-        {ui->serverListWidget,
-         ui->plusBtn,
-         ui->minusBtn,
-         ui->settBtn,
-         {{serverKey, 0, QStringLiteral("computer")}, {poolKey, 1, QStringLiteral("vez-hosts")}}});
+    addServerList({ui->serverListWidget,
+                   ui->plusBtn,
+                   ui->minusBtn,
+                   ui->settBtn,
+                   {{serverKey, 0, hostIcon}, {poolKey, 1, poolIcon}}});
 }
 
 NtpWidget::~NtpWidget()

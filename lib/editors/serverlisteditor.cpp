@@ -14,6 +14,9 @@ ServerListEditor::ServerListEditor(PackageIndex index, const Options& editorOpti
     setIdentity(index);
 }
 
+const QString ServerListEditor::hostIcon = QStringLiteral("computer");
+const QString ServerListEditor::poolIcon = QStringLiteral("vez-hosts");
+
 QStringList ServerListEditor::getServerNames()
 {
     QStringList names;

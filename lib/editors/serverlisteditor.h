@@ -42,6 +42,10 @@ protected:
         bool nameAfterLoad = false;
     };
 
+    // Theme icons of list items: one host, and a name that stands for many.
+    static const QString hostIcon;
+    static const QString poolIcon;
+
     struct ServerKind
     {
         QString directive;

@@ -49,12 +49,11 @@ SystemdWidget::SystemdWidget(QWidget* parent)
       ui(new Ui::SystemdWidget)
 {
     ui->setupUi(this);
-    addServerList(
-        {ui->serverListWidget,
-         ui->plusBtn,
-         ui->minusBtn,
-         ui->settBtn,
-         {{ntpKey, 0, QStringLiteral("computer")}, {fallbackKey, 2, QStringLiteral("vez-hosts")}}});
+    addServerList({ui->serverListWidget,
+                   ui->plusBtn,
+                   ui->minusBtn,
+                   ui->settBtn,
+                   {{ntpKey, 0, hostIcon}, {fallbackKey, 2, poolIcon}}});
 }
 
 SystemdWidget::~SystemdWidget()

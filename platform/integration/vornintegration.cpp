@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -26,6 +30,53 @@ bool runsFromBuildDirectory()
     return appDir == buildDir || appDir.startsWith(buildDir + QLatin1Char('/'));
 }
 
+// Installs the catalogue base_<language> from directory, the first of the
+// system's languages that has one; nothing when none has.
+bool installTranslation(const QString& base, const QString& directory)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* translator = new QTranslator(app);
+    if (translator->load(QLocale::system(), base, QStringLiteral("_"), directory)) {
+        QCoreApplication::installTranslator(translator);
+        return true;
+    }
+    delete translator;
+    return false;
+}
+
+// When the desktop's icon theme is missing, Qt falls back to the desktop's
+// idea of a base theme ("gnome" on GNOME); where that is missing as well,
+// hicolor, the base of every theme and home of the program's own icons.
+void ensureFallbackIconTheme()
+{
+    const QString fallback = QIcon::fallbackThemeName();
+    const QStringList dirs = QIcon::themeSearchPaths();
+    for (const QString& dir : dirs) {
+        if (QFileInfo::exists(dir + QLatin1Char('/') + fallback + QStringLiteral("/index.theme")))
+            return;
+    }
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
+
+// The program's texts, and Qt's own for the standard buttons and dialogs. A
+// program started from its build directory reads the catalogues built there,
+// the library's too, and finds the library's fallback icons in the sources:
+// the library itself looks only where it is installed.
+void installTranslationsAndIcons()
+{
+    installTranslation(QStringLiteral("qtbase"),
+                       QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    if (runsFromBuildDirectory()) {
+        const QString built = QStringLiteral(VORN_BUILD_DIR "/translations");
+        installTranslation(QStringLiteral("libvornadmintime"), built);
+        installTranslation(QStringLiteral("vorn-admin-time"), built);
+        QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths()
+                                      << QStringLiteral(VORN_SOURCE_FALLBACK_ICONS));
+        return;
+    }
+    installTranslation(QStringLiteral("vorn-admin-time"), QStringLiteral(VORN_TRANSLATIONS_DIR));
+}
+
 } // namespace
 
 void vornInit(const char* version, const char* name)
@@ -41,6 +92,10 @@ void vornInit(const char* version, const char* name)
     }
     if (version && *version)
         QCoreApplication::setApplicationVersion(QString::fromUtf8(version));
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        installTranslationsAndIcons();
+        ensureFallbackIconTheme();
+    }
 }
 
 QString vornHelpPage()

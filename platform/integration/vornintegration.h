@@ -3,8 +3,9 @@
 #include <QString>
 
 // Gives the program its organisation and application names, version and
-// display name, so that its default settings store has a home of its own.
-// Call once, right after the application object exists.
+// display name, so that its default settings store has a home of its own,
+// and installs the program's translation and Qt's own for the system's
+// language. Call once, right after the application object exists.
 void vornInit(const char* version, const char* name);
 
 // Opens the program's help page in the desktop's browser; a non-empty topic

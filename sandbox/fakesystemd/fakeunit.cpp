@@ -33,3 +33,8 @@ QString FakeUnit::unitFileState() const
 {
     return store.fileState(unit);
 }
+
+qulonglong FakeUnit::activeEnterTimestamp() const
+{
+    return store.activeSinceUsec(unit);
+}

@@ -15,6 +15,7 @@ class FakeUnit : public QObject
     Q_PROPERTY(QString LoadState READ loadState)
     Q_PROPERTY(QString ActiveState READ activeState)
     Q_PROPERTY(QString SubState READ subState)
+    Q_PROPERTY(qulonglong ActiveEnterTimestamp READ activeEnterTimestamp)
     Q_PROPERTY(QString UnitFileState READ unitFileState)
 
 public:
@@ -24,6 +25,7 @@ public:
     QString loadState() const;
     QString activeState() const;
     QString subState() const;
+    qulonglong activeEnterTimestamp() const;
     QString unitFileState() const;
 
 private:

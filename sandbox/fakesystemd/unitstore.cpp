@@ -1,6 +1,8 @@
 #include "unitstore.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 UnitStore::UnitStore(const QString& stateDir) : state(stateDir) {}
@@ -56,6 +58,14 @@ QString UnitStore::activeState(const QString& unit) const
 void UnitStore::setActiveState(const QString& unit, const QString& value) const
 {
     write(unit, QStringLiteral("active"), value);
+}
+
+qulonglong UnitStore::activeSinceUsec(const QString& unit) const
+{
+    if (activeState(unit) != QLatin1String("active"))
+        return 0;
+    const QFileInfo file(state.filePath(QStringLiteral("units/%1/active").arg(unit)));
+    return static_cast<qulonglong>(file.lastModified().toMSecsSinceEpoch()) * 1000;
 }
 
 QString UnitStore::fileState(const QString& unit) const

@@ -22,6 +22,8 @@ public:
 
     QString activeState(const QString& unit) const;
     void setActiveState(const QString& unit, const QString& state) const;
+    // When the unit last became active, in microseconds since 1970; 0 while inactive.
+    qulonglong activeSinceUsec(const QString& unit) const;
     QString fileState(const QString& unit) const;
     void setFileState(const QString& unit, const QString& state) const;
     // True when the next start is meant to fail; counts the failure off.

@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QIcon>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -85,6 +86,30 @@ private slots:
         vornInit(nullptr, nullptr);
         QCOMPARE(QCoreApplication::applicationName(), QString("vorn-admin-time"));
         QCOMPARE(QCoreApplication::applicationVersion(), QString("1.2.11"));
+    }
+
+    // A missing base theme ("gnome" on GNOME without that theme) gives way to
+    // hicolor, where the program's own icons are; an existing one stays.
+    void initLeavesAnIconThemeToFallBackOn_data()
+    {
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing base theme") << "no-such-theme"
+                                            << "hicolor";
+        QTest::newRow("existing base theme") << "vorntest-base"
+                                             << "vorntest-base";
+    }
+
+    void initLeavesAnIconThemeToFallBackOn()
+    {
+        QFETCH(QString, fallback);
+        QFETCH(QString, expected);
+        QTemporaryDir icons;
+        writeFile(icons.filePath("vorntest-base/index.theme"), "[Icon Theme]\nName=base\n");
+        QIcon::setThemeSearchPaths({icons.path()});
+        QIcon::setFallbackThemeName(fallback);
+        vornInit("1.2.11", "Vorn admin time");
+        QCOMPARE(QIcon::fallbackThemeName(), expected);
     }
 
     void helpOpensPageWithTopic_data()

@@ -41,6 +41,10 @@ void FakeNtpServer::answer()
         const int mode = fault == Fault::ClientMode ? 3 : 4;
         reply[0] = static_cast<char>((leap << 6) | (4 << 3) | mode);
         reply[1] = static_cast<char>(fault == Fault::StratumZero ? 0 : 2);
+        // A kiss code from a server that sends us away, else its own server.
+        reply.replace(12, 4,
+                      fault == Fault::StratumZero ? QByteArray("RATE")
+                                                  : QByteArray::fromHex("c0000201"));
         const QByteArray originate = request.data().mid(40, 8);
         QByteArray wrong = originate;
         wrong[7] = static_cast<char>(wrong.at(7) ^ 1);

@@ -22,6 +22,10 @@ public:
         Verdict verdict = Verdict::Malformed;
         qint64 offsetNs = 0; // add to the local clock to get the server's time
         qint64 delayNs = 0;
+        // What the reply said of the server, read even when it is refused.
+        int leap = 0;
+        int stratum = 0;
+        quint32 referenceId = 0; // the kiss code when stratum is 0
     };
 
     static constexpr int Size = 48;

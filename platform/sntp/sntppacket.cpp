@@ -46,6 +46,9 @@ SntpPacket::Result SntpPacket::parse(const QByteArray& reply, quint64 cookie, qu
     const int leap = first >> 6;
     const int mode = first & 7;
     const int stratum = static_cast<quint8>(reply.at(1));
+    result.leap = leap;
+    result.stratum = stratum;
+    result.referenceId = static_cast<quint32>(readTimestamp(reply, 12) >> 32);
     if (mode != 4) {
         result.verdict = Verdict::NotServer;
         return result;
