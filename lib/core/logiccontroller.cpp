@@ -18,6 +18,8 @@
 #include <packagemanager.h>
 #include <systemdservice.h>
 
+#include <QThread>
+
 namespace {
 const QLatin1String inactiveWord("inactive");
 } // namespace
@@ -38,6 +40,10 @@ LogicController::LogicController(bool networkAllowed, QObject* parent)
 
 LogicController::~LogicController()
 {
+    if (timesyncQuery) {
+        timesyncQuery->wait();
+        delete timesyncQuery;
+    }
     qDeleteAll(dataClasses);
     dataClasses.clear();
     deleteEditors();

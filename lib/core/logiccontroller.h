@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@
 class AbstractDataClass;
 class AbstractServiceClass;
 class BlankWidget;
+class QThread;
 class QWidget;
 
 // The service logic behind the program's main window and behind a host that
@@ -120,6 +122,10 @@ private:
     void getAllServiceStates();
     void readConfAndFillWidgets();
     void parseConfAndFillWidget(PackageIndex index) const;
+    // What each daemon takes from elsewhere than its edited file, shown by its
+    // editor; timesyncd's link servers are asked of timedatectl on a thread.
+    void showOtherSources(PackageIndex index) const;
+    void queryTimesyncLinks();
 
     bool writeConf(PackageIndex index);
     QString createConf(PackageIndex index) const;
@@ -144,4 +150,7 @@ private:
     // Where temporary configuration files are written; empty: the user's
     // private directory.
     QString tempConfDir;
+    // The last "timedatectl show-timesync" report and the run asking anew.
+    QString timesyncReport;
+    QPointer<QThread> timesyncQuery;
 };

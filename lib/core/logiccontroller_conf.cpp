@@ -66,7 +66,9 @@ void LogicController::readConfAndFillWidgets()
         if (!readable)
             unreadableConfs.insert(editor->getPackageIndex());
         parseConfAndFillWidget(editor->getPackageIndex());
+        showOtherSources(editor->getPackageIndex());
     }
+    queryTimesyncLinks();
 }
 
 void LogicController::parseConfAndFillWidget(PackageIndex index) const

@@ -7,7 +7,10 @@
 #include "notimplwidget.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -363,6 +366,51 @@ private slots:
         QVERIFY(A::changedServices(controller).isEmpty());
         QVERIFY(helper->calls().isEmpty());
         QCOMPARE(writeError.count(), 0);
+    }
+
+    // The editors show what their daemons take from elsewhere: chrony's at
+    // once from its files, timesyncd's link servers once timedatectl has
+    // answered on its own thread.
+    void editorsShowOtherSources()
+    {
+        QTemporaryDir root;
+        const QString fixtures = qEnvironmentVariable("VORN_SOURCE_DIR") +
+                                 QStringLiteral("/tests/fixtures/othersources/");
+        for (const char* tree : {"timesyncd-reset", "chrony-debian"}) {
+            const QString from = fixtures + QLatin1String(tree);
+            QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString target = root.path() + it.next().mid(from.size());
+                QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+                QVERIFY(QFile::copy(it.filePath(), target));
+            }
+        }
+        FakeSystem sys;
+        installService(sys, Chrony, FakeSystem::Active);
+        installService(sys, Systemd, FakeSystem::Inactive);
+        sys.setToolOutput(QStringLiteral("timedatectl"), "LinkNTPServers=192.0.2.1\n");
+        QVERIFY(sys.startSystemd());
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        LogicController controller(true);
+
+        const auto note = [&controller](PackageIndex index) {
+            const auto* label =
+                controller.getInstalledServicesMap().value(index)->findChild<QLabel*>(
+                    QStringLiteral("otherSourcesNote"));
+            return label ? label->text() : QStringLiteral("(none)");
+        };
+        QVERIFY(note(Chrony).contains("3 more sources come from /etc/chrony/sources.d"));
+        QCOMPARE(controller.getInstalledServicesMap()
+                     .value(Chrony)
+                     ->findChild<QListWidget*>(QStringLiteral("otherSourcesList"))
+                     ->count(),
+                 7);
+        QVERIFY(note(Systemd).startsWith("Servers in /etc/systemd/timesyncd.conf.d/50-site.conf"));
+        QTRY_VERIFY(note(Systemd).startsWith(
+            "DHCP on enp3s0 provides 192.0.2.1, used before these\n"
+            "Servers in /etc/systemd/timesyncd.conf.d/50-site.conf replace this list"));
+        qunsetenv("VORN_SANDBOX_ROOT");
+        QVERIFY(sys.toolCalls().contains(QStringLiteral("timedatectl show-timesync")));
     }
 
     void refreshWithNothingInstalled()

@@ -1,12 +1,18 @@
 #include "abstractservsettdialog.h"
 #include "customlistwidget.h"
 #include "editortesthelpers.h"
+#include "logiccontroller.h"
 #include "modaldriver.h"
+#include "othersources.h"
 #include "serverlisteditor.h"
 #include "serverrecord.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -142,6 +148,57 @@ private slots:
         QCOMPARE(editor.getServerNames(), QStringList{"s"});
         QVERIFY(editor.minus.isEnabled());
         QVERIFY(!editor.written().contains("constraint"));
+    }
+
+    // Every list editor shows what comes from elsewhere right under its first
+    // list, greyed and out of reach of editing, and nothing when there is none.
+    void otherSourcesUnderFirstList_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("ntpd") << int(Ntp);
+        QTest::newRow("chrony") << int(Chrony);
+        QTest::newRow("timesyncd") << int(Systemd);
+    }
+
+    void otherSourcesUnderFirstList()
+    {
+        QFETCH(int, index);
+        std::unique_ptr<AbstractServiceClass> editor(
+            LogicController::createWidgetByPackageIndex(PackageIndex(index)));
+        auto* lists = dynamic_cast<ServerListEditor*>(editor.get());
+        QVERIFY(lists);
+        editor->resize(600, 500);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        auto* box = editor->findChild<QWidget*>("otherSources");
+        QVERIFY(box);
+        QVERIFY(!box->isVisible());
+
+        OtherSources sources;
+        sources.rows = {{"192.0.2.1", "DHCP on enp3s0", "server"},
+                        {"pool.example.org", "/etc/x.d/site.sources", "pool"}};
+        sources.notes = QStringList{"Servers in /etc/x.d/50-site.conf replace this list",
+                                    "1 more source comes from /etc/x.d"};
+        lists->setOtherSources(sources);
+        QVERIFY(box->isVisible());
+        auto* shown = box->findChild<QListWidget*>("otherSourcesList");
+        QCOMPARE(shown->count(), 2);
+        QCOMPARE(shown->item(1)->text(),
+                 QStringLiteral("pool pool.example.org (/etc/x.d/site.sources)"));
+        QCOMPARE(shown->item(0)->toolTip(), QStringLiteral("DHCP on enp3s0"));
+        QCOMPARE(shown->item(0)->flags(), Qt::NoItemFlags);
+        QCOMPARE(box->findChild<QLabel*>("otherSourcesNote")->text(),
+                 sources.notes.join(QLatin1Char('\n')));
+
+        // Under the edited list, not beside it.
+        auto* list = editor->findChild<CustomListWidget*>("serverListWidget");
+        const QRect listRect(list->mapTo(editor.get(), QPoint()), list->size());
+        const QRect boxRect(box->mapTo(editor.get(), QPoint()), box->size());
+        QVERIFY2(boxRect.top() >= listRect.bottom(), "shown below the list");
+        QVERIFY(boxRect.left() < listRect.right());
+
+        lists->setOtherSources(OtherSources());
+        QVERIFY(!box->isVisible());
     }
 };
 
