@@ -117,8 +117,11 @@ void ServerListEditor::setOtherSources(const OtherSources& sources)
         return;
     otherSourcesList->clear();
     for (const OtherSources::Row& row : sources.rows) {
-        auto* item = new QListWidgetItem(tr("%1 %2 (%3)").arg(row.kind, row.address, row.origin),
-                                         otherSourcesList);
+        // "DHCP 192.0.2.1 (DHCP on enp3s0)" says DHCP once.
+        const QString text = row.origin.startsWith(row.kind)
+                                 ? tr("%1 (%2)").arg(row.address, row.origin)
+                                 : tr("%1 %2 (%3)").arg(row.kind, row.address, row.origin);
+        auto* item = new QListWidgetItem(text, otherSourcesList);
         item->setToolTip(row.origin);
         // Shown as the daemon has it, never edited here.
         item->setFlags(Qt::NoItemFlags);

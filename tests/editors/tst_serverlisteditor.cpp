@@ -175,7 +175,7 @@ private slots:
         QVERIFY(!box->isVisible());
 
         OtherSources sources;
-        sources.rows = {{"192.0.2.1", "DHCP on enp3s0", "server"},
+        sources.rows = {{"192.0.2.1", "DHCP on enp3s0", "DHCP"},
                         {"pool.example.org", "/etc/x.d/site.sources", "pool"}};
         sources.notes = QStringList{"Servers in /etc/x.d/50-site.conf replace this list",
                                     "1 more source comes from /etc/x.d"};
@@ -186,6 +186,7 @@ private slots:
         QCOMPARE(shown->item(1)->text(),
                  QStringLiteral("pool pool.example.org (/etc/x.d/site.sources)"));
         QCOMPARE(shown->item(0)->toolTip(), QStringLiteral("DHCP on enp3s0"));
+        QCOMPARE(shown->item(0)->text(), QStringLiteral("192.0.2.1 (DHCP on enp3s0)"));
         QCOMPARE(shown->item(0)->flags(), Qt::NoItemFlags);
         QCOMPARE(box->findChild<QLabel*>("otherSourcesNote")->text(),
                  sources.notes.join(QLatin1Char('\n')));
