@@ -10,12 +10,12 @@ const QString dhcpDir = QStringLiteral("/run/chrony-dhcp");
 constexpr int maxDepth = 10;
 
 // The files of one confdir or sourcedir directive, in the order chronyd reads them.
-QStringList directoryFiles(const QStringList& dirs, const QString& suffix)
+QStringList directoryFiles(OtherSources& result, const QStringList& dirs, const QString& suffix)
 {
     QStringList names;
     QHash<QString, QString> pathOf;
     for (const QString& dir : dirs) {
-        const QStringList found = OtherSources::fileNames(dir, suffix);
+        const QStringList found = result.fileNames(dir, suffix);
         for (const QString& name : found) {
             if (pathOf.contains(name))
                 continue;
@@ -30,11 +30,11 @@ QStringList directoryFiles(const QStringList& dirs, const QString& suffix)
     return paths;
 }
 
-QStringList includedFiles(const QString& pattern)
+QStringList includedFiles(OtherSources& result, const QString& pattern)
 {
     const QFileInfo info(pattern);
     const QString dir = info.path();
-    const QStringList all = OtherSources::fileNames(dir, QString());
+    const QStringList all = result.fileNames(dir, QString());
     QStringList paths;
     for (const QString& name : all) {
         if (QDir::match(info.fileName(), name))
@@ -64,7 +64,7 @@ public:
             if (directive == QLatin1String("include")) {
                 for (const QString& pattern : args) {
                     int found = 0;
-                    const QStringList files = includedFiles(pattern);
+                    const QStringList files = includedFiles(result, pattern);
                     for (const QString& file : files)
                         found += walk(file, depth + 1);
                     if (depth == 0)
@@ -73,7 +73,7 @@ public:
                 }
             } else if (directive == QLatin1String("confdir")) {
                 int found = 0;
-                const QStringList files = directoryFiles(args, QStringLiteral(".conf"));
+                const QStringList files = directoryFiles(result, args, QStringLiteral(".conf"));
                 for (const QString& file : files)
                     found += walk(file, depth + 1);
                 if (depth == 0)
@@ -93,7 +93,7 @@ public:
     {
         for (const QStringList& dirs : qAsConst(sourceDirs)) {
             int found = 0;
-            const QStringList files = directoryFiles(dirs, QStringLiteral(".sources"));
+            const QStringList files = directoryFiles(result, dirs, QStringLiteral(".sources"));
             for (const QString& file : files) {
                 const auto text = result.readFile(file);
                 if (!text)

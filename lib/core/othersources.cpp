@@ -5,26 +5,42 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
 
+namespace {
+
+// A relative path is taken from the daemons' working directory, the root.
+QString localPath(const QString& systemPath)
+{
+    return SystemRoot::filePath(
+        systemPath.startsWith(QLatin1Char('/')) ? systemPath : QLatin1Char('/') + systemPath);
+}
+
+QString skipped(const QString& systemPath)
+{
+    return QCoreApplication::translate("OtherSources", "%1 cannot be read and is skipped")
+        .arg(systemPath);
+}
+
+} // namespace
+
 std::optional<QString> OtherSources::readFile(const QString& systemPath)
 {
-    QFile file(SystemRoot::filePath(systemPath));
+    QFile file(localPath(systemPath));
     if (!file.exists())
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        notes << QCoreApplication::translate("OtherSources", "%1 cannot be read and is skipped")
-                     .arg(systemPath);
+        notes << skipped(systemPath);
         return std::nullopt;
     }
     QTextStream stream(&file);
     QString text = stream.readAll();
     if (file.error() != QFileDevice::NoError) {
-        notes << QCoreApplication::translate("OtherSources", "%1 cannot be read and is skipped")
-                     .arg(systemPath);
+        notes << skipped(systemPath);
         return std::nullopt;
     }
     return text;
@@ -32,9 +48,15 @@ std::optional<QString> OtherSources::readFile(const QString& systemPath)
 
 QStringList OtherSources::fileNames(const QString& systemDir, const QString& suffix)
 {
+    const QFileInfo dir(localPath(systemDir));
+    if (!dir.isDir())
+        return {};
+    if (!dir.isReadable() || !dir.isExecutable()) {
+        notes << skipped(systemDir);
+        return {};
+    }
     // Unreadable files are listed too, so that they are said to be skipped.
-    QStringList names =
-        QDir(SystemRoot::filePath(systemDir)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList names = QDir(dir.filePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     names.erase(std::remove_if(names.begin(), names.end(),
                                [&suffix](const QString& name) { return !name.endsWith(suffix); }),
                 names.end());
@@ -44,7 +66,7 @@ QStringList OtherSources::fileNames(const QString& systemDir, const QString& suf
 
 QStringList OtherSources::dirNames(const QString& systemDir)
 {
-    return QDir(SystemRoot::filePath(systemDir))
+    return QDir(localPath(systemDir))
         .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
 

@@ -32,14 +32,17 @@ public:
 
     bool isEmpty() const { return rows.isEmpty() && notes.isEmpty(); }
 
+    // A relative path is taken from the root directory, the daemons' own
+    // working directory.
     // The text of the file at systemPath (read under the system root), or
     // nothing when it is missing or cannot be read; an unreadable file is
     // said so in the notes.
     std::optional<QString> readFile(const QString& systemPath);
 
     // The names of the files in the directory at systemPath whose names end
-    // with suffix, in lexical order; none when it is missing.
-    static QStringList fileNames(const QString& systemDir, const QString& suffix);
+    // with suffix, in lexical order; none when it is missing, and none when
+    // it cannot be read, which is said so in the notes.
+    QStringList fileNames(const QString& systemDir, const QString& suffix);
     // The names of the directories (or links to them) in the directory at
     // systemPath, in lexical order.
     static QStringList dirNames(const QString& systemDir);

@@ -104,7 +104,7 @@ QVector<OtherSources::Row> TimesyncdSources::linkServers(const QString& showTime
         if (!index.isEmpty())
             nameOfIndex.insert(index, name);
     }
-    const QStringList states = OtherSources::fileNames(statesDir, QString());
+    const QStringList states = scratch.fileNames(statesDir, QString());
     for (const QString& index : states) {
         const QString text = readSmall(scratch, statesDir + QLatin1Char('/') + index);
         const QStringList servers = words(stateValue(text, QStringLiteral("NTP")));
@@ -134,7 +134,7 @@ OtherSources TimesyncdSources::resolve(const QString& mainFile, const QString& s
     QStringList names;
     QHash<QString, QString> pathOf;
     for (const QString& dir : dropInDirs) {
-        const QStringList found = OtherSources::fileNames(dir, QStringLiteral(".conf"));
+        const QStringList found = result.fileNames(dir, QStringLiteral(".conf"));
         for (const QString& name : found) {
             if (pathOf.contains(name))
                 continue;

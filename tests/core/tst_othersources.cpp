@@ -34,8 +34,9 @@ OtherSources resolve(const QString& daemon, const QString& showTimesync = QStrin
     return NtpdSources::resolve(QStringLiteral("/etc/ntp.conf"));
 }
 
-// Copies a fixture tree to dir, with its absolute paths moved under dir.
-void copyTree(const QString& from, const QString& to)
+// Copies a fixture tree to dir; with movePaths, the absolute paths in its
+// files are moved under dir.
+void copyTree(const QString& from, const QString& to, bool movePaths)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -45,8 +46,10 @@ void copyTree(const QString& from, const QString& to)
         QFile in(source);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(in.readAll());
-        for (const char* top : {" /etc/", " /usr/", " /run/"})
-            text.replace(QLatin1String(top), QLatin1Char(' ') + to + QLatin1String(top).mid(1));
+        for (const char* top : {" /etc/", " /usr/", " /run/"}) {
+            if (movePaths)
+                text.replace(QLatin1String(top), QLatin1Char(' ') + to + QLatin1String(top).mid(1));
+        }
         QFile out(target);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text.toUtf8());
@@ -154,25 +157,52 @@ private slots:
         QCOMPARE(sources.notes, notes);
     }
 
-    // A file that cannot be read is skipped and said so; the rest still counts.
-    void unreadableFileSkipped()
+    // A file or directory that cannot be read is skipped and said so; the
+    // rest still counts.
+    void unreadableSkipped_data()
     {
+        QTest::addColumn<QString>("daemon");
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("timesyncd drop-in") << "timesyncd"
+                                           << "timesyncd-add"
+                                           << "/etc/systemd/timesyncd.conf.d/10-site.conf"
+                                           << "site1.example.org"
+                                           << "vendor.example.org";
+        QTest::newRow("chrony source directory") << "chrony"
+                                                 << "chrony-debian"
+                                                 << "/etc/chrony/sources.d"
+                                                 << "ntp1.example.org"
+                                                 << "192.0.2.1";
+    }
+
+    void unreadableSkipped()
+    {
+        QFETCH(QString, daemon);
+        QFETCH(QString, tree);
+        QFETCH(QString, blocked);
+        QFETCH(QString, lost);
+        QFETCH(QString, kept);
         QTemporaryDir root;
         QVERIFY(root.isValid());
-        copyTree(fixtures + QStringLiteral("/timesyncd-add"), root.path());
-        const QString blocked =
-            root.path() + QStringLiteral("/etc/systemd/timesyncd.conf.d/10-site.conf");
-        QFile::setPermissions(blocked, QFileDevice::Permissions());
-        QFile probe(blocked);
-        if (probe.open(QIODevice::ReadOnly))
+        copyTree(fixtures + QLatin1Char('/') + tree, root.path(), false);
+        QFile::setPermissions(root.path() + blocked, QFileDevice::Permissions());
+        QFile probe(root.path() + blocked);
+        if (QFileInfo(probe).isFile() ? probe.open(QIODevice::ReadOnly)
+                                      : !QDir(probe.fileName()).entryList().isEmpty())
             QSKIP("running with rights that read any file");
         qputenv("VORN_SANDBOX_ROOT", root.path().toUtf8());
 
-        const OtherSources sources = resolve(QStringLiteral("timesyncd"));
-        QVERIFY(!rowTexts(sources).join(QLatin1Char('\n')).contains("site1.example.org"));
-        QVERIFY(rowTexts(sources).join(QLatin1Char('\n')).contains("vendor.example.org"));
-        QVERIFY(sources.notes.contains(
-            "/etc/systemd/timesyncd.conf.d/10-site.conf cannot be read and is skipped"));
+        const OtherSources sources = resolve(daemon);
+        const QString rows = rowTexts(sources).join(QLatin1Char('\n'));
+        QVERIFY(!rows.contains(lost));
+        QVERIFY(rows.contains(kept));
+        QVERIFY(sources.notes.contains(blocked + " cannot be read and is skipped"));
+        QFile::setPermissions(root.path() + blocked, QFileDevice::ReadOwner |
+                                                         QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner);
     }
 
     // chronyd's own parser expands confdir and include (not sourcedir): the
@@ -184,7 +214,7 @@ private slots:
             QSKIP("chronyd could not be fetched");
         QTemporaryDir root;
         QVERIFY(root.isValid());
-        copyTree(fixtures + QStringLiteral("/chrony-debian"), root.path());
+        copyTree(fixtures + QStringLiteral("/chrony-debian"), root.path(), true);
         const QString mainFile = root.path() + QStringLiteral("/etc/chrony/chrony.conf");
 
         QProcess process;
