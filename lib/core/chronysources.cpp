@@ -2,33 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 namespace {
 
 const QString dhcpDir = QStringLiteral("/run/chrony-dhcp");
 constexpr int maxDepth = 10;
-
-// The files of one confdir or sourcedir directive, in the order chronyd reads them.
-QStringList directoryFiles(OtherSources& result, const QStringList& dirs, const QString& suffix)
-{
-    QStringList names;
-    QHash<QString, QString> pathOf;
-    for (const QString& dir : dirs) {
-        const QStringList found = result.fileNames(dir, suffix);
-        for (const QString& name : found) {
-            if (pathOf.contains(name))
-                continue;
-            pathOf.insert(name, dir + QLatin1Char('/') + name);
-            names << name;
-        }
-    }
-    names.sort();
-    QStringList paths;
-    for (const QString& name : qAsConst(names))
-        paths << pathOf.value(name);
-    return paths;
-}
 
 QStringList includedFiles(OtherSources& result, const QString& pattern)
 {
@@ -73,7 +51,7 @@ public:
                 }
             } else if (directive == QLatin1String("confdir")) {
                 int found = 0;
-                const QStringList files = directoryFiles(result, args, QStringLiteral(".conf"));
+                const QStringList files = result.filesOfDirs(args, QStringLiteral(".conf"));
                 for (const QString& file : files)
                     found += walk(file, depth + 1);
                 if (depth == 0)
@@ -93,7 +71,7 @@ public:
     {
         for (const QStringList& dirs : qAsConst(sourceDirs)) {
             int found = 0;
-            const QStringList files = directoryFiles(result, dirs, QStringLiteral(".sources"));
+            const QStringList files = result.filesOfDirs(dirs, QStringLiteral(".sources"));
             for (const QString& file : files) {
                 const auto text = result.readFile(file);
                 if (!text)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -62,6 +63,26 @@ QStringList OtherSources::fileNames(const QString& systemDir, const QString& suf
                 names.end());
     names.sort();
     return names;
+}
+
+QStringList OtherSources::filesOfDirs(const QStringList& systemDirs, const QString& suffix)
+{
+    QStringList names;
+    QHash<QString, QString> pathOf;
+    for (const QString& dir : systemDirs) {
+        const QStringList found = fileNames(dir, suffix);
+        for (const QString& name : found) {
+            if (pathOf.contains(name))
+                continue;
+            pathOf.insert(name, dir + QLatin1Char('/') + name);
+            names << name;
+        }
+    }
+    names.sort();
+    QStringList paths;
+    for (const QString& name : qAsConst(names))
+        paths << pathOf.value(name);
+    return paths;
 }
 
 QStringList OtherSources::dirNames(const QString& systemDir)

@@ -43,6 +43,10 @@ public:
     // with suffix, in lexical order; none when it is missing, and none when
     // it cannot be read, which is said so in the notes.
     QStringList fileNames(const QString& systemDir, const QString& suffix);
+    // The paths of the files of several directories whose names end with
+    // suffix, in lexical order of their names; a name in an earlier directory
+    // hides the same name in later ones.
+    QStringList filesOfDirs(const QStringList& systemDirs, const QString& suffix);
     // The names of the directories (or links to them) in the directory at
     // systemPath, in lexical order.
     static QStringList dirNames(const QString& systemDir);

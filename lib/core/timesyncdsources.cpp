@@ -131,20 +131,8 @@ OtherSources TimesyncdSources::resolve(const QString& mainFile, const QString& s
                                  {QStringLiteral("FallbackNTP"), {}, {}}};
     applyFile(readSmall(result, mainFile), mainFile, lists);
 
-    QStringList names;
-    QHash<QString, QString> pathOf;
-    for (const QString& dir : dropInDirs) {
-        const QStringList found = result.fileNames(dir, QStringLiteral(".conf"));
-        for (const QString& name : found) {
-            if (pathOf.contains(name))
-                continue;
-            pathOf.insert(name, dir + QLatin1Char('/') + name);
-            names << name;
-        }
-    }
-    names.sort();
-    for (const QString& name : qAsConst(names)) {
-        const QString path = pathOf.value(name);
+    const QStringList dropIns = result.filesOfDirs(dropInDirs, QStringLiteral(".conf"));
+    for (const QString& path : dropIns) {
         if (const auto text = result.readFile(path))
             applyFile(*text, path, lists);
     }
