@@ -3,6 +3,7 @@
 #include "choosepackdialog.h"
 #include "syncnowdialog.h"
 #include "ui_mainwindow.h"
+#include "windowstacking.h"
 
 #include <abstractserviceclass.h>
 #include <logiccontroller.h>
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -27,11 +29,13 @@ const char geometryKey[] = "geometry";
 const int statusRestoreMs = 5000;
 const int statusIconSize = 16;
 
-// Both dialogs of the window run window-modal with a bare title bar.
+// Both dialogs of the window run window-modal with a bare title bar, and
+// stay above the window they block.
 int execWithTitleOnly(QDialog* dialog)
 {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    QTimer::singleShot(0, dialog, [dialog]() { keepAboveParentWindow(dialog); });
     return dialog->exec();
 }
 
@@ -91,19 +95,24 @@ void MainWindow::makeConnections()
             &MainWindow::enableDisableSelectedService);
     connect(ui->restartServiceAction, &QAction::triggered, this,
             &MainWindow::restartSelectedService);
-    connect(ui->saveAction, &QAction::triggered, controller, &LogicController::applyConfig);
+    connect(ui->saveAction, &QAction::triggered, this, &MainWindow::saveChanges);
     connect(ui->reloadAction, &QAction::triggered, this, &MainWindow::reloadConfiguration);
     connect(controller, &LogicController::confWrited, this, [this]() {
-        setConfigChanged(false);
+        // Edits made while the save was pending are still unsaved.
+        setConfigChanged(controller->hasUnsavedChanges());
         refreshCurrentState(ui->servicesListView->currentIndex());
+        showSaveResult();
     });
-    connect(controller, &LogicController::confWriteError, this,
-            [this]() { warn(tr("Config save failed due to unexpected errors.")); });
+    connect(controller, &LogicController::confWriteError, this, &MainWindow::showSaveFailure);
+    connect(controller, &LogicController::serviceCommandError, this,
+            &MainWindow::showCommandFailure);
     connect(controller, &LogicController::oneServiceChanged, this,
             [this]() { setConfigChanged(true); });
     connect(controller, &LogicController::syncError, this, &MainWindow::showSyncError);
-    connect(controller, &LogicController::syncOK, this,
-            [this]() { showSyncResult(0, tr("Time synced successfully")); });
+    connect(controller, &LogicController::syncOK, this, [this]() {
+        endSyncWait();
+        showSyncResult(0, tr("Time synced successfully"));
+    });
     connect(ui->servicesListView, &QListView::doubleClicked, controller,
             &LogicController::openMainSettingsDialog);
     connect(controller, &LogicController::loginctlUnavailable, this, [this]() {
@@ -241,6 +250,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Closing before the helper's answers would drop the saves with the program.
+    waitForPendingSaves();
     QSettings().setValue(QLatin1String(geometryKey), saveGeometry());
     event->accept();
 }
@@ -249,6 +260,13 @@ void MainWindow::reloadConfiguration()
 {
     if (!resolveUnsavedChanges())
         return;
+    reloadDiscardingEdits();
+}
+
+void MainWindow::reloadDiscardingEdits()
+{
+    // A file read before a pending save reaches it would be read as it was.
+    waitForPendingSaves();
     setConfigChanged(false);
     controller->reloadSystemState();
     fillServicesModel();
@@ -266,33 +284,74 @@ bool MainWindow::resolveUnsavedChanges()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        applyConfigAndWait();
+        controller->applyConfig();
     return true;
 }
 
-void MainWindow::applyConfigAndWait()
+void MainWindow::saveChanges()
+{
+    controller->applyConfig();
+    updateChangeDependentActions();
+}
+
+void MainWindow::waitForPendingSaves()
 {
     // The helper answers a save later, maybe after polkit asked for a
-    // password. Closing before that answer would drop the save with the
-    // program, and reloading would read the file as it was before it.
+    // password; with two services, each save has an answer of its own.
+    if (!controller->isSavePending())
+        return;
+    updateChangeDependentActions();
     QEventLoop loop;
-    bool answered = false;
-    const auto finish = [&loop, &answered]() {
-        answered = true;
-        loop.quit();
+    const auto check = [this, &loop]() {
+        if (!controller->isSavePending())
+            loop.quit();
     };
-    connect(controller, &LogicController::confWrited, &loop, finish);
-    connect(controller, &LogicController::confWriteError, &loop, finish);
-    controller->applyConfig();
-    if (!answered)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    connect(controller, &LogicController::confWrited, &loop, check);
+    connect(controller, &LogicController::confWriteError, &loop, check);
+    waitingForSaves = true;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waitingForSaves = false;
+}
+
+void MainWindow::showSaveFailure(const QString& reason, bool changedElsewhere)
+{
+    updateChangeDependentActions();
+    const QStringList lines = reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    showSyncResult(1, lines.isEmpty() ? tr("Config save failed") : lines.first());
+    if (!changedElsewhere || waitingForSaves) {
+        warn(tr("Config save failed due to unexpected errors.") +
+             (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
+        return;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Warning!"),
+        tr("The configuration file was changed elsewhere since it was read, so nothing was "
+           "saved:\n%1\n\nReload the configuration now? Unsaved edits will be lost.")
+            .arg(reason),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    // Not from inside the helper's answer: the reload replaces the editors.
+    if (answer == QMessageBox::Yes)
+        QTimer::singleShot(0, this, &MainWindow::reloadDiscardingEdits);
+}
+
+void MainWindow::showCommandFailure(const QString& service, const QString& reason)
+{
+    showSyncResult(1, reason);
+    warn(tr("The command for service %1 failed:\n%2").arg(service, reason));
 }
 
 // Actions.
 
 void MainWindow::showHelp()
 {
-    vornHelpShow(QString());
+    if (vornHelpShow(QString()))
+        return;
+    const QString page = vornHelpPage();
+    if (page.isEmpty())
+        warn(tr("The user's guide is not installed."));
+    else
+        warn(tr("No program to open the user's guide was found.\nThe guide is the file:\n%1")
+                 .arg(QDir::toNativeSeparators(page)));
 }
 
 bool MainWindow::isStartFormShown() const
@@ -337,7 +396,11 @@ void MainWindow::updateEnableDisableAction(int enabling)
 
 void MainWindow::updateChangeDependentActions()
 {
-    ui->saveAction->setEnabled(configChanged);
+    // While a save is pending, what is on disk is about to change: a second
+    // save would overwrite the first unseen, a reload read the old file.
+    const bool savePending = controller->isSavePending();
+    ui->saveAction->setEnabled(configChanged && !savePending);
+    ui->reloadAction->setEnabled(!savePending);
     ui->restartServiceAction->setEnabled(!configChanged);
     if (isStartFormShown())
         ui->startStopServiceAction->setEnabled(!configChanged);
@@ -482,8 +545,21 @@ void MainWindow::showSyncResult(int kind, const QString& text)
 
 void MainWindow::showSyncError(const QString& message)
 {
+    endSyncWait();
     const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     showSyncResult(1, lines.isEmpty() ? tr("Time sync error") : lines.first());
+}
+
+void MainWindow::endSyncWait()
+{
+    ui->syncNowAction->setEnabled(networkAllowed);
+}
+
+void MainWindow::showSaveResult()
+{
+    // The helper restarts only a service that was running.
+    showSyncResult(0, lastShownState == Stopped ? tr("Configuration saved, service left stopped.")
+                                                : tr("Configuration saved, service restarted."));
 }
 
 void MainWindow::restoreStatusBar()
@@ -500,6 +576,8 @@ void MainWindow::showSyncDialog()
     syncNowDialog->setServers(controller->getListServersToSync());
     if (execWithTitleOnly(syncNowDialog) != QDialog::Accepted)
         return;
+    // One sync at a time: the action comes back with the answer.
+    ui->syncNowAction->setEnabled(false);
     showSyncWaiting();
     // Lets the status bar repaint before the request goes out.
     QCoreApplication::processEvents();

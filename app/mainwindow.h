@@ -52,10 +52,15 @@ private:
     void setRowStateIcon(int row, int state);
     void restoreWindowGeometry();
     void reloadConfiguration();
+    // Reads everything again; unsaved edits are dropped.
+    void reloadDiscardingEdits();
     // Asks whether to save unsaved edits and saves on Yes; false on Cancel.
     bool resolveUnsavedChanges();
-    // Saves and returns once the outcome of the save has arrived.
-    void applyConfigAndWait();
+    void saveChanges();
+    // Returns once the helper has answered every save asked of it.
+    void waitForPendingSaves();
+    void showSaveFailure(const QString& reason, bool changedElsewhere);
+    void showCommandFailure(const QString& service, const QString& reason);
 
     void updateStartStopAction(int state);
     void updateEnableDisableAction(int enabling);
@@ -72,6 +77,8 @@ private:
     void showSyncWaiting();
     void showSyncResult(int kind, const QString& text);
     void showSyncError(const QString& message);
+    void endSyncWait();
+    void showSaveResult();
     void warn(const QString& text);
 
     void installService(const QString& name);
@@ -84,6 +91,8 @@ private:
     SyncNowDialog* syncNowDialog = nullptr;
     ChoosePackDialog* choosePackDialog = nullptr;
     bool configChanged = false;
+    // Inside waitForPendingSaves: the window is about to close or reload.
+    bool waitingForSaves = false;
     QLabel* statusIconLabel = nullptr;
     QLabel* statusTextLabel = nullptr;
     int lastShownState = -1;

@@ -20,6 +20,9 @@ public:
     void setServers(const QStringList& servers);
     QString selectedServer() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Ui::SyncNowDialog* ui;
 };

@@ -6,8 +6,9 @@ set -euo pipefail
 VORN_PACKAGES=(
     build-essential cmake pkg-config clang-format
     qtbase5-dev qtbase5-dev-tools libqt5dbus5 libqt5test5 libqt5network5
-    qttools5-dev-tools
+    qttools5-dev-tools libqt5x11extras5-dev libxcb1-dev
     dbus dbus-daemon
+    polkitd util-linux
     xvfb xauth x11-apps x11-utils imagemagick
 )
 

@@ -33,9 +33,10 @@ LogicController::LogicController(bool networkAllowed, QObject* parent)
     reloadSystemState();
     connect(&dbusService, &VornAdmin::DbusService::syncOK, this, &LogicController::syncOK);
     connect(&dbusService, &VornAdmin::DbusService::syncError, this, &LogicController::syncError);
-    connect(&dbusService, &VornAdmin::DbusService::confWrited, this, &LogicController::confWrited);
-    connect(&dbusService, &VornAdmin::DbusService::confWriteError, this,
-            &LogicController::confWriteError);
+    connect(&dbusService, &VornAdmin::DbusService::confWriteFinished, this,
+            &LogicController::confWriteFinished);
+    connect(&dbusService, &VornAdmin::DbusService::unitCommandError, this,
+            &LogicController::serviceCommandError);
 }
 
 LogicController::~LogicController()
@@ -65,6 +66,10 @@ void LogicController::deleteEditors()
     for (auto it = serviceWidgets.begin(); it != serviceWidgets.end(); ++it)
         it.value() = nullptr;
     qDeleteAll(editors);
+    // QPointer: a host may have deleted a page it was given.
+    for (const QPointer<QWidget>& page : qAsConst(unreadablePages))
+        delete page.data();
+    unreadablePages.clear();
 }
 
 void LogicController::trackDeletion(QObject* object)
@@ -138,8 +143,8 @@ QList<QWidget*> LogicController::getInstalledServiceWidgets() const
 {
     QList<QWidget*> widgets;
     const QMap<PackageIndex, AbstractServiceClass*> installed = getInstalledServicesMap();
-    for (AbstractServiceClass* editor : installed)
-        widgets.append(editor->getWidget());
+    for (auto it = installed.cbegin(); it != installed.cend(); ++it)
+        widgets.append(pageOf(it.key()));
     return widgets;
 }
 
@@ -158,6 +163,9 @@ void LogicController::setCurrentSelectedService(int row)
 
 bool LogicController::isMainSettingsAvailable() const
 {
+    // A file that could not be read offers no edits.
+    if (unreadableConfs.contains(currentSelectedService))
+        return false;
     switch (currentSelectedService) {
     case Ntp:
         return true;
@@ -190,10 +198,12 @@ QString LogicController::getStartResult() const
     const AbstractDataClass* data = dataClasses.value(currentSelectedService);
     if (!data)
         return QString();
-    const QString report =
-        VornAdmin::SystemdService(data->getServiceName()).request(ServerOptionKeywords::status);
-    if (!report.contains(inactiveWord))
+    // Judged by the unit's state, not by the report's wording: a unit that
+    // failed, or that systemd restarts in a loop, never says "inactive".
+    const VornAdmin::SystemdService unit(data->getServiceName());
+    if (unit.isActive())
         return QString();
+    const QString report = unit.request(ServerOptionKeywords::status);
     QString result;
     const QStringList lines = report.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
@@ -205,9 +215,9 @@ QString LogicController::getStartResult() const
 
 QWidget* LogicController::getActiveServiceWidget()
 {
-    const AbstractServiceClass* editor = serviceWidgets.value(activeService);
-    if (editor && editor->getWidget())
-        return editor->getWidget();
+    QWidget* page = pageOf(activeService);
+    if (page)
+        return page;
     if (!blankWidget) {
         blankWidget = new BlankWidget(nullptr);
         trackDeletion(blankWidget);

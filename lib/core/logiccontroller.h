@@ -56,7 +56,8 @@ public:
 
     // Configuration reading. readable, when given, is false for a file that
     // exists but could not be read (a missing file counts as readable).
-    static PlainConfMap readPlainConfFile(const QString& path, bool* readable = nullptr);
+    static PlainConfMap readPlainConfFile(const QString& path, bool* readable = nullptr,
+                                          const QStringList& orderBound = {});
     static SectionedConfMap readSectionedConfFile(const QString& path, bool* readable = nullptr);
 
     // Saving for a host that shows only the active service.
@@ -89,9 +90,20 @@ public:
     // itself, e.g. together with the container it was put in).
     QWidget* getActiveServiceWidget();
 
+    // Edits not yet written: a change that no successful save has covered.
+    bool hasUnsavedChanges() const;
+    // A save was asked of the helper and its answer has not come yet.
+    bool isSavePending() const;
+
 signals:
+    // A save reached the file (one signal per answer of the helper).
     void confWrited();
-    void confWriteError();
+    // A save failed; reason is the helper's or the program's own text.
+    // changedElsewhere: the file was changed by someone else since it was
+    // read, and nothing was written.
+    void confWriteError(const QString& reason, bool changedElsewhere);
+    // A unit command was refused or failed; reason is the helper's text.
+    void serviceCommandError(const QString& service, const QString& reason);
     void oneServiceChanged();
     void syncError(QString text);
     void syncOK();
@@ -102,6 +114,8 @@ public slots:
 
 private slots:
     void serviceChanged(PackageIndex index);
+    void confWriteFinished(const QString& target, VornAdmin::DbusService::WriteOutcome outcome,
+                           const QString& message);
 
 private:
     friend class LogicControllerTestAccess;
@@ -127,8 +141,12 @@ private:
     void showOtherSources(PackageIndex index) const;
     void queryTimesyncLinks();
 
-    bool writeConf(PackageIndex index);
+    // Writes the file of index and asks the helper to install it; on failure
+    // answers why and asks nothing.
+    QString writeConf(PackageIndex index);
     QString createConf(PackageIndex index) const;
+    void requestInstall(PackageIndex index, const QString& source);
+    QWidget* pageOf(PackageIndex index) const;
 
     QString lastSyncServer;
     QMap<PackageIndex, AbstractServiceClass*> serviceWidgets;
@@ -144,9 +162,31 @@ private:
     VornAdmin::DbusService dbusService;
     bool systemdAlive = true;
     bool networkAllowed = true;
-    // Services whose configuration file exists but could not be read: never
-    // written back, so that an unreadable file is not replaced.
-    QSet<PackageIndex> unreadableConfs;
+    // Services whose configuration file exists but could not be read, with
+    // the reason: never written back, and shown as unreadable instead of
+    // their editor.
+    QMap<PackageIndex, QString> unreadableConfs;
+    QMap<PackageIndex, QPointer<QWidget>> unreadablePages;
+    // What the helper is told was read of each file: what the last reading
+    // found, or what the last successful save put there.
+    QMap<PackageIndex, QString> readDigests;
+    // Counts every change of a service, so that the answer to a save clears
+    // only the changes made before that save.
+    QMap<PackageIndex, quint64> changeGenerations;
+    struct PendingSave
+    {
+        PackageIndex index;
+        quint64 generation;
+        QString digest; // of what was sent
+        int readEpoch;
+    };
+    // Saves sent to the helper, by target path; one per file at a time.
+    QMap<QString, PendingSave> pendingSaves;
+    // Services asked to be saved again while their save was pending.
+    QSet<PackageIndex> saveAgain;
+    // Counts the readings of every file; an answer to a save sent before the
+    // last reading says nothing about what that reading found.
+    int readEpoch = 0;
     // Where temporary configuration files are written; empty: the user's
     // private directory.
     QString tempConfDir;

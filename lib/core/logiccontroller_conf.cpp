@@ -1,72 +1,70 @@
 #include "logiccontroller.h"
 
 #include "abstractserviceclass.h"
+#include "conffileread.h"
 #include "plainconfparser.h"
 #include "systemroot.h"
 #include "tempconffile.h"
+#include "unreadableconfwidget.h"
+
+#include <helperinterface.h>
 
 #include <QFile>
-#include <QTextStream>
 
 namespace {
 
-// Opens path for reading as text. Sets readable to false when the file exists
-// but cannot be opened; a missing file is readable and simply has no lines.
-bool openConf(QFile& file, bool* readable)
+// The digest of the file at path as the helper will write it, or an empty
+// string when it cannot be read.
+QString digestOfFile(const QString& path)
 {
-    const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (readable)
-        *readable = opened || !file.exists();
-    return opened;
-}
-
-// A read error part way through must not pass for a shorter file.
-bool finishedCleanly(const QFile& file, bool* readable)
-{
-    const bool clean = file.error() == QFileDevice::NoError;
-    if (readable)
-        *readable = clean;
-    return clean;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? VornAdmin::Helper::contentDigest(file.readAll())
+                                          : QString();
 }
 } // namespace
 
-PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* readable)
+PlainConfMap LogicController::readPlainConfFile(const QString& path, bool* readable,
+                                                const QStringList& orderBound)
 {
-    QFile file(path);
-    if (!openConf(file, readable))
-        return PlainConfMap();
-    QTextStream stream(&file);
-    const QString text = stream.readAll();
-    if (!finishedCleanly(file, readable))
-        return PlainConfMap();
-    return PlainConfParser::parse(text);
+    const ConfFileRead read = ConfFileRead::read(path);
+    if (readable)
+        *readable = read.isReadable();
+    return read.isReadable() ? PlainConfParser::parse(read.text, orderBound) : PlainConfMap();
 }
 
 SectionedConfMap LogicController::readSectionedConfFile(const QString& path, bool* readable)
 {
-    // The sectioned file's editor edits nothing; it is opened only to learn
+    // The sectioned file's editor edits nothing; it is read only to learn
     // whether it can be read.
-    QFile file(path);
-    openConf(file, readable);
+    if (readable)
+        *readable = ConfFileRead::read(path).isReadable();
     return SectionedConfMap();
 }
 
 void LogicController::readConfAndFillWidgets()
 {
+    ++readEpoch;
     for (auto it = serviceWidgets.cbegin(); it != serviceWidgets.cend(); ++it) {
         const AbstractServiceClass* editor = it.value();
         if (!editor || editor->getServiceState() <= NotInstalled)
             continue;
-        const QString path = SystemRoot::filePath(editor->getAbsConfPath());
-        bool readable = true;
-        if (editor->getPackageIndex() == Linuxptp)
-            sectionedConf = readSectionedConfFile(path, &readable);
+        const PackageIndex index = editor->getPackageIndex();
+        const ConfFileRead read =
+            ConfFileRead::read(SystemRoot::filePath(editor->getAbsConfPath()));
+        readDigests.insert(index, read.digest);
+        if (!read.isReadable()) {
+            unreadableConfs.insert(index, read.error);
+            unreadablePages.insert(index,
+                                   new UnreadableConfWidget(editor->getAbsConfPath(), read.error));
+        }
+        if (index == Linuxptp)
+            sectionedConf = SectionedConfMap();
         else
-            plainConf = readPlainConfFile(path, &readable);
-        if (!readable)
-            unreadableConfs.insert(editor->getPackageIndex());
-        parseConfAndFillWidget(editor->getPackageIndex());
-        showOtherSources(editor->getPackageIndex());
+            plainConf = read.isReadable()
+                            ? PlainConfParser::parse(read.text, editor->getOrderBoundDirectives())
+                            : PlainConfMap();
+        parseConfAndFillWidget(index);
+        showOtherSources(index);
     }
     queryTimesyncLinks();
 }
@@ -85,7 +83,31 @@ void LogicController::parseConfAndFillWidget(PackageIndex index) const
 void LogicController::serviceChanged(PackageIndex index)
 {
     changedServices.insert(index, true);
+    changeGenerations[index] += 1;
     emit oneServiceChanged();
+}
+
+bool LogicController::hasUnsavedChanges() const
+{
+    for (const bool changed : changedServices) {
+        if (changed)
+            return true;
+    }
+    return false;
+}
+
+bool LogicController::isSavePending() const
+{
+    return !pendingSaves.isEmpty();
+}
+
+QWidget* LogicController::pageOf(PackageIndex index) const
+{
+    QWidget* unreadable = unreadablePages.value(index);
+    if (unreadable)
+        return unreadable;
+    const AbstractServiceClass* editor = serviceWidgets.value(index);
+    return editor ? editor->getWidget() : nullptr;
 }
 
 QString LogicController::createConf(PackageIndex index) const
@@ -100,25 +122,73 @@ QString LogicController::createConf(PackageIndex index) const
     return TempConfFile::write(editor->getAbsConfPath(), lines, tempConfDir);
 }
 
-bool LogicController::writeConf(PackageIndex index)
+QString LogicController::writeConf(PackageIndex index)
 {
+    const AbstractServiceClass* editor = serviceWidgets.value(index);
+    if (!editor)
+        return tr("The service has no editor.");
+    const QString target = editor->getAbsConfPath();
+    if (unreadableConfs.contains(index))
+        return tr("%1 could not be read, so it is not written: %2")
+            .arg(target, unreadableConfs.value(index));
     const QString path = createConf(index);
     if (path.isEmpty())
-        return false;
+        return tr("The new text of %1 could not be written to a temporary file.").arg(target);
+    requestInstall(index, path);
+    return QString();
+}
+
+void LogicController::requestInstall(PackageIndex index, const QString& source)
+{
     const AbstractServiceClass* editor = serviceWidgets.value(index);
-    dbusService.moveAndRestart(path, editor->getAbsConfPath(), editor->getServiceName());
-    return true;
+    const QString target = editor->getAbsConfPath();
+    pendingSaves.insert(target,
+                        {index, changeGenerations.value(index), digestOfFile(source), readEpoch});
+    dbusService.moveAndRestart(source, target, editor->getServiceName(), readDigests.value(index));
 }
 
 void LogicController::applyConfig()
 {
-    bool ok = true;
-    for (auto it = changedServices.cbegin(); ok && it != changedServices.cend(); ++it) {
-        if (it.value())
-            ok = writeConf(it.key());
+    QString error;
+    for (auto it = changedServices.cbegin(); error.isEmpty() && it != changedServices.cend();
+         ++it) {
+        if (!it.value())
+            continue;
+        const AbstractServiceClass* editor = serviceWidgets.value(it.key());
+        // One save of a file at a time: this one follows the answer to the last.
+        if (editor && pendingSaves.contains(editor->getAbsConfPath()))
+            saveAgain.insert(it.key());
+        else
+            error = writeConf(it.key());
     }
-    if (!ok)
-        emit confWriteError();
+    if (!error.isEmpty())
+        emit confWriteError(error, false);
+}
+
+void LogicController::confWriteFinished(const QString& target,
+                                        VornAdmin::DbusService::WriteOutcome outcome,
+                                        const QString& message)
+{
+    using Outcome = VornAdmin::DbusService::WriteOutcome;
+    QString followUpError;
+    if (pendingSaves.contains(target)) {
+        const PendingSave save = pendingSaves.take(target);
+        const bool again = saveAgain.remove(save.index);
+        if (save.readEpoch == readEpoch && outcome == Outcome::Written) {
+            // The file now holds what was sent; edits made meanwhile stay unsaved.
+            readDigests.insert(save.index, save.digest);
+            if (changeGenerations.value(save.index) == save.generation)
+                changedServices.insert(save.index, false);
+            if (again && changedServices.value(save.index))
+                followUpError = writeConf(save.index);
+        }
+    }
+    if (outcome == Outcome::Written)
+        emit confWrited();
+    else
+        emit confWriteError(message, outcome == Outcome::ChangedElsewhere);
+    if (!followUpError.isEmpty())
+        emit confWriteError(followUpError, false);
 }
 
 QString LogicController::saveCurrentConfig() const
@@ -134,6 +204,10 @@ QString LogicController::getCurrentConfTarget() const
 
 void LogicController::moveAndRestartActive(const QString& source, const QString& target)
 {
-    if (!source.isEmpty() && !target.isEmpty())
-        dbusService.moveAndRestart(source, target, getActiveServiceName());
+    if (source.isEmpty() || target.isEmpty())
+        return;
+    if (target == getCurrentConfTarget())
+        requestInstall(activeService, source);
+    else
+        dbusService.moveAndRestart(source, target, getActiveServiceName(), QString());
 }

@@ -158,7 +158,10 @@ void LogicController::reloadSystemState()
 {
     // Unsaved edits are discarded with the editors that held them.
     changedServices.clear();
+    changeGenerations.clear();
+    saveAgain.clear();
     unreadableConfs.clear();
+    readDigests.clear();
     fillServicesList();
     getAllServiceStates();
     readConfAndFillWidgets();

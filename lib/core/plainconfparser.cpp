@@ -69,7 +69,7 @@ private:
     QVector<Line> lines;
 };
 
-void parseLine(QStringView line, Collector& collector)
+void parseLine(QStringView line, const QStringList& orderBound, Collector& collector)
 {
     if (line.isEmpty())
         return;
@@ -93,14 +93,17 @@ void parseLine(QStringView line, Collector& collector)
     if (words.isEmpty())
         return;
     QStringList values;
-    values.reserve(words.size() - 1);
-    for (int i = 1; i < words.size(); ++i)
+    values.reserve(words.size());
+    // A line of an order-bound directive goes under the first of them, led
+    // by its own directive, so that the lines keep their order.
+    const bool bound = orderBound.contains(words.front());
+    for (int i = bound ? 0 : 1; i < words.size(); ++i)
         values.append(words[i].toString());
-    collector.add(words.front(), std::move(values));
+    collector.add(bound ? QStringView(orderBound.first()) : words.front(), std::move(values));
 }
 } // namespace
 
-PlainConfMap PlainConfParser::parse(const QString& text)
+PlainConfMap PlainConfParser::parse(const QString& text, const QStringList& orderBound)
 {
     Collector collector(text.count(QLatin1Char('\n')) + 1);
     const QStringView all(text);
@@ -109,7 +112,7 @@ PlainConfMap PlainConfParser::parse(const QString& text)
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = all.size();
-        parseLine(all.mid(start, end - start).trimmed(), collector);
+        parseLine(all.mid(start, end - start).trimmed(), orderBound, collector);
         start = end + 1;
     }
     return collector.map();

@@ -9,10 +9,13 @@
 // kept under "#"; any other line is split at every single space, tab or
 // equals sign into words (no empty words) and cut at the first word that
 // begins with "#". The first word is the key, the others its value.
+// The lines of the order-bound directives, whose meaning depends on their
+// order among one another, are all kept under the first of them, each value
+// led by the line's own directive.
 class PlainConfParser
 {
 public:
     PlainConfParser() = delete;
 
-    static PlainConfMap parse(const QString& text);
+    static PlainConfMap parse(const QString& text, const QStringList& orderBound = {});
 };

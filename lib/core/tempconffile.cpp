@@ -41,6 +41,8 @@ QString TempConfFile::write(const QString& confPath, const QStringList& lines, c
     if (!file.open())
         return QString();
     QTextStream out(&file);
+    // Configuration files are UTF-8 whatever the user's locale.
+    out.setCodec("UTF-8");
     for (const QString& line : lines)
         out << line << '\n';
     out.flush();

@@ -29,6 +29,11 @@ void AbstractServiceClass::fillFromConf(const PlainConfMap&) {}
 
 void AbstractServiceClass::fillFromSectionedConf(const SectionedConfMap&) {}
 
+QStringList AbstractServiceClass::getOrderBoundDirectives() const
+{
+    return {};
+}
+
 void AbstractServiceClass::openServerSettings() {}
 
 void AbstractServiceClass::createServerSettings() {}

@@ -44,6 +44,9 @@ public:
     virtual void fillFromConf(const PlainConfMap& conf);
     virtual void fillFromSectionedConf(const SectionedConfMap& conf);
     virtual QStringList getConfLines() = 0;
+    // Directives whose lines mean something different in another order among
+    // one another; the file is parsed with them bound together (PlainConfParser).
+    virtual QStringList getOrderBoundDirectives() const;
 
 public slots:
     virtual void openMainSettings() = 0;

@@ -22,6 +22,15 @@ const QString limitKey = QStringLiteral("makesteplim");
 const QString rtcsyncKey = QStringLiteral("rtcsync");
 const QString otherKey = QStringLiteral("other");
 
+// Access rules: a later rule overrides an earlier one for the addresses both
+// name, so their lines keep their order among one another.
+const QStringList& accessDirectives()
+{
+    static const QStringList directives{QStringLiteral("allow"), QStringLiteral("deny"),
+                                        QStringLiteral("cmdallow"), QStringLiteral("cmddeny")};
+    return directives;
+}
+
 const QLatin1Char space(' ');
 
 // A number with as many decimals as it needs and at least one: "1" gives
@@ -95,6 +104,10 @@ void ChronyWidget::fillFromConf(const PlainConfMap& conf)
         } else if (directive == rtcsyncKey) {
             if (lastLine)
                 settings.insert(rtcsyncKey, true);
+        } else if (directive == accessDirectives().first() && !args.isEmpty() &&
+                   accessDirectives().contains(args.first())) {
+            // The access rules, bound together and each led by its directive.
+            settings.insert(otherKey, args);
         } else {
             settings.insert(otherKey, QStringList{directive} + args);
         }
@@ -142,6 +155,11 @@ QStringList ChronyWidget::getConfLines()
         }
     }
     return lines;
+}
+
+QStringList ChronyWidget::getOrderBoundDirectives() const
+{
+    return accessDirectives();
 }
 
 void ChronyWidget::openMainSettings()

@@ -21,6 +21,7 @@ public:
 
     void fillFromConf(const PlainConfMap& conf) override;
     QStringList getConfLines() override;
+    QStringList getOrderBoundDirectives() const override;
 
 public slots:
     void openMainSettings() override;

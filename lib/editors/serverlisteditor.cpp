@@ -178,6 +178,7 @@ void ServerListEditor::editServer(int listIndex)
     if (dialog->exec() != QDialog::Accepted)
         return;
 
+    const QStringList before = getConfLines();
     const QVariantMap record = dialog->getServerSettings();
     const QString name = record.value(ServerRecordKeys::name).toString();
     // The text change re-keys the old record (renameServer); the dialog's
@@ -186,8 +187,8 @@ void ServerListEditor::editServer(int listIndex)
     item->setData(CustomListWidget::RealNameRole, name);
     setItemType(listIndex, item, record.value(ServerRecordKeys::servertype).toInt());
     list->setFocus();
-    emit iAmChanged(packageIndex);
     serverMap.insert(item->data(CustomListWidget::RealNameRole).toString(), record);
+    reportIfChanged(before);
 }
 
 void ServerListEditor::addServer(int listIndex)
@@ -272,6 +273,15 @@ const ServerListEditor::ServerKind& ServerListEditor::kindOfType(int type) const
         }
     }
     return lists.first().kinds.last();
+}
+
+void ServerListEditor::reportIfChanged(const QStringList& linesBefore)
+{
+    // The file is the judge: a dialog accepted as it was shown, or with values
+    // that are written as nothing (a flag off, an empty path), changes nothing
+    // and must not cost a save and a restart of the service.
+    if (getConfLines() != linesBefore)
+        emit iAmChanged(packageIndex);
 }
 
 void ServerListEditor::mergeMainSettings(const QMap<QString, QVariant>& result)

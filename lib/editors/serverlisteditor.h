@@ -92,8 +92,9 @@ protected:
         dialog->setSettings(settings);
         if (dialog->exec() != QDialog::Accepted)
             return;
-        emit iAmChanged(packageIndex);
+        const QStringList before = getConfLines();
         mergeMainSettings(dialog->getSettings());
+        reportIfChanged(before);
     }
 
 private:
@@ -104,6 +105,8 @@ private:
     void updateButtons(int listIndex);
     const ServerKind& kindOfType(int type) const;
     void mergeMainSettings(const QMap<QString, QVariant>& result);
+    // Emits iAmChanged when the file's lines differ from linesBefore.
+    void reportIfChanged(const QStringList& linesBefore);
 
     void placeOtherSources(QWidget* below);
 

@@ -75,10 +75,17 @@ void SystemdWidget::fillFromConf(const PlainConfMap& conf)
     // Lines of one key come last line first; multi-insertion turns them back
     // into file order.
     QStringList valuesSeen;
+    QStringList listsFlushed;
     for (auto it = conf.cbegin(); it != conf.cend(); ++it) {
         const QString& key = it.key();
         const QStringList& args = it.value();
         if (key == ntpKey || key == fallbackKey) {
+            // An empty "NTP=" empties timesyncd's list: the names of the
+            // lines above it are not used, and would be by the line written.
+            if (args.isEmpty())
+                listsFlushed << key;
+            if (listsFlushed.contains(key))
+                continue;
             for (const QString& name : args)
                 settings.insert(key, QVariantMap{{ServerRecordKeys::name, name}});
         } else if (valueKeys().contains(key)) {

@@ -12,5 +12,9 @@ public:
 
     virtual ~Authority() = default;
     // Answers through done exactly once, possibly after the user was asked.
-    virtual void check(const QString& busName, const QString& action, Decision done) = 0;
+    // cancellationId names the check for cancel(); unique among pending checks.
+    virtual void check(const QString& busName, const QString& action, const QString& cancellationId,
+                       Decision done) = 0;
+    // Gives up a pending check (its caller left); done then answers not allowed.
+    virtual void cancel(const QString& cancellationId) = 0;
 };

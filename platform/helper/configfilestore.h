@@ -23,6 +23,8 @@ public:
     };
 
     static constexpr int KeptBackups = 5;
+    // Larger files are not replaced: the old one is held in memory meanwhile.
+    static constexpr qint64 MaxPreviousBytes = 16 * 1024 * 1024;
 
     explicit ConfigFileStore(const QString& root);
 
@@ -33,12 +35,24 @@ public:
     // and owner, flushed to disk; its name is stored in temporary.
     QString writeTemporary(const QString& path, const QByteArray& content, const Previous& previous,
                            QString* temporary) const;
-    // Renames temporary over path and flushes the directory.
+    // Renames temporary over path and flushes the directory; once renamed,
+    // the file counts as written even if the flush fails (a warning is logged).
     QString commit(const QString& temporary, const QString& path) const;
+    // Like commit, but only while path holds what digest (see helperinterface.h)
+    // says the caller read; otherwise nothing is replaced, temporary is
+    // discarded and changed is set. The comparison is made on the very file
+    // that the rename displaces.
+    QString commitIfUnchanged(const QString& temporary, const QString& path, const QString& digest,
+                              bool* changed) const;
     void discard(const QString& temporary) const;
-    // Newest backup is <name>.1; older ones move up and the oldest is dropped.
+    // Newest backup is <name>.1; older ones move up and the oldest is dropped,
+    // only once the new one is safely written. A previous file identical to
+    // the newest backup is not stored again.
     QString backup(const QString& path, const Previous& previous) const;
     QString restore(const QString& path, const Previous& previous) const;
+
+    // The refusal of a file that is not what the caller read.
+    static QString changedSinceRead(const QString& path);
 
     QString backupDirectory() const;
     QString hostPath(const QString& path) const;

@@ -1,6 +1,7 @@
 #include "configinstaller.h"
 
 #include "configchecker.h"
+#include "helperinterface.h"
 #include "requestvalidator.h"
 
 namespace {
@@ -18,7 +19,8 @@ ConfigInstaller::ConfigInstaller(UnitManager& units, ConfigChecker& checker,
 {
 }
 
-void ConfigInstaller::install(const QString& unit, const QByteArray& content, Done done)
+void ConfigInstaller::install(const QString& unit, const QByteArray& content, const QString& digest,
+                              Done done, Done changed, Wanted wanted)
 {
     const QString path = RequestValidator::configPath(unit);
     if (busy.contains(path)) {
@@ -30,10 +32,22 @@ void ConfigInstaller::install(const QString& unit, const QByteArray& content, Do
         busy.remove(path);
         done(error);
     };
+    const Done refuse = [this, path, changed](const QString& error) {
+        busy.remove(path);
+        changed(error);
+    };
     ConfigFileStore::Previous previous;
     QString temporary;
     QString error = store.readPrevious(path, &previous);
     if (error.isEmpty()) {
+        const QString found = previous.exists ? VornAdmin::Helper::contentDigest(previous.content)
+                                              : QLatin1String(VornAdmin::Helper::DigestAbsent);
+        // Known already: no parser run, no file written. The comparison that
+        // counts is the one made where the file is replaced.
+        if (found != digest) {
+            refuse(ConfigFileStore::changedSinceRead(path));
+            return;
+        }
         error = store.writeTemporary(path, content, previous, &temporary);
     }
     if (!error.isEmpty()) {
@@ -41,18 +55,26 @@ void ConfigInstaller::install(const QString& unit, const QByteArray& content, Do
         return;
     }
     checker.check(
-        unit, temporary, path, [this, unit, temporary, previous, finish](const QString& complaint) {
+        unit, temporary, path,
+        [this, unit, path, temporary, previous, digest, finish, refuse,
+         wanted](const QString& complaint) {
             if (!complaint.isEmpty()) {
                 store.discard(temporary);
                 finish(QStringLiteral("%1 rejected the configuration: %2").arg(unit, complaint));
                 return;
             }
-            replace(unit, temporary, previous, finish);
+            if (!wanted()) {
+                store.discard(temporary);
+                finish(QStringLiteral("the caller left before %1 was replaced").arg(path));
+                return;
+            }
+            replace(unit, temporary, previous, digest, finish, refuse);
         });
 }
 
 void ConfigInstaller::replace(const QString& unit, const QString& temporary,
-                              const ConfigFileStore::Previous& previous, const Done& finish)
+                              const ConfigFileStore::Previous& previous, const QString& digest,
+                              const Done& finish, const Done& refuse)
 {
     const QString path = RequestValidator::configPath(unit);
     QString error = store.backup(path, previous);
@@ -61,7 +83,12 @@ void ConfigInstaller::replace(const QString& unit, const QString& temporary,
         finish(error);
         return;
     }
-    error = store.commit(temporary, path);
+    bool changed = false;
+    error = store.commitIfUnchanged(temporary, path, digest, &changed);
+    if (changed) {
+        refuse(error);
+        return;
+    }
     if (!error.isEmpty()) {
         finish(error);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helperinterface.h"
+
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QTimer>
@@ -39,10 +41,13 @@ signals:
     void idle();
 
 private:
-    using Action = std::function<void()>;
+    // True while the caller of a request is still on the bus.
+    using Present = std::function<bool()>;
+    using Action = std::function<void(const Present& present)>;
 
     void authorise(const QDBusMessage& message, const char* action, Action act);
-    void answer(const QDBusMessage& message, const QString& error);
+    void answer(const QDBusMessage& message, const QString& error,
+                const char* errorName = VornAdmin::Helper::ErrorFailed);
     void release();
     void refuse(const QDBusMessage& message, const char* errorName, const QString& text);
     void controlUnit(const QDBusMessage& message);
@@ -53,4 +58,5 @@ private:
     Parts parts;
     QTimer idleTimer;
     int pending = 0;
+    quint64 checks = 0; // numbers the polkit checks, for their cancellation
 };

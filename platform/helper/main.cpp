@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int IdleMs = 30000;
 constexpr quint16 NtpPort = 123;
+constexpr int BusWatchMs = 500;
 
 struct Settings
 {
@@ -33,6 +35,7 @@ struct Settings
     QString chronyd = QStringLiteral("/usr/sbin/chronyd");
     quint16 ntpPort = NtpPort;
     int idleMs = IdleMs;
+    SystemdUnitManager::Timeouts systemd;
 };
 
 // Write end of the pipe that turns SIGTERM and SIGINT into an event, so that
@@ -85,7 +88,10 @@ bool parseSettings(const QCoreApplication& app, Settings* settings, QString* err
     const QCommandLineOption idleMs(QStringLiteral("idle-ms"),
                                     QStringLiteral("Sandbox idle time before exit."),
                                     QStringLiteral("ms"));
-    parser.addOptions({sandbox, root, chronyd, ntpPort, idleMs});
+    const QCommandLineOption systemdMs(QStringLiteral("systemd-timeout-ms"),
+                                       QStringLiteral("Sandbox bound on every wait for systemd."),
+                                       QStringLiteral("ms"));
+    parser.addOptions({sandbox, root, chronyd, ntpPort, idleMs, systemdMs});
     if (!parser.parse(app.arguments())) {
         *error = parser.errorText();
         return false;
@@ -97,8 +103,9 @@ bool parseSettings(const QCoreApplication& app, Settings* settings, QString* err
     settings->sandbox = parser.isSet(sandbox);
     if (!settings->sandbox) {
         if (parser.isSet(root) || parser.isSet(chronyd) || parser.isSet(ntpPort) ||
-            parser.isSet(idleMs)) {
-            *error = QStringLiteral("--root, --chronyd, --ntp-port and --idle-ms need --sandbox");
+            parser.isSet(idleMs) || parser.isSet(systemdMs)) {
+            *error = QStringLiteral("--root, --chronyd, --ntp-port, --idle-ms and "
+                                    "--systemd-timeout-ms need --sandbox");
             return false;
         }
         return true;
@@ -133,6 +140,15 @@ bool parseSettings(const QCoreApplication& app, Settings* settings, QString* err
             return false;
         }
     }
+    if (parser.isSet(systemdMs)) {
+        bool ok = false;
+        const int ms = parser.value(systemdMs).toInt(&ok);
+        if (!ok || ms <= 0) {
+            *error = QStringLiteral("--systemd-timeout-ms needs a positive number");
+            return false;
+        }
+        settings->systemd = {ms, ms};
+    }
     return true;
 }
 
@@ -165,7 +181,7 @@ int main(int argc, char** argv)
         clock = std::make_unique<RealClock>();
     }
     PolkitAuthority authority(bus);
-    SystemdUnitManager units(bus);
+    SystemdUnitManager units(bus, settings.systemd);
     ConfigChecker checker(settings.chronyd);
     const ConfigFileStore store(settings.root);
     ConfigInstaller installer(units, checker, store);
@@ -178,5 +194,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vornadmin-helper: cannot own %s\n", VornAdmin::Helper::ServiceName);
         return 1;
     }
+    // Nobody can call a helper whose bus has gone: leave with it.
+    QTimer busWatch;
+    QObject::connect(&busWatch, &QTimer::timeout, &app, [&bus] {
+        if (!bus.isConnected()) {
+            std::fprintf(stderr, "vornadmin-helper: the bus went away\n");
+            QCoreApplication::quit();
+        }
+    });
+    busWatch.start(BusWatchMs);
     return app.exec();
 }

@@ -1,7 +1,11 @@
 #include "requestvalidator.h"
 
+#include "helperinterface.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,15 +35,15 @@ const KnownUnit* findUnit(const QString& unit)
 
 bool isIpv4Literal(const QString& host)
 {
-    static const QRegularExpression octets(
-        QStringLiteral("^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-"
-                       "9][0-9]|[1-9]?[0-9])){3}$"));
+    static const QRegularExpression octets(QStringLiteral(
+        "\\A(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-"
+        "9][0-9]|[1-9]?[0-9])){3}\\z"));
     return octets.match(host).hasMatch();
 }
 
 bool isIpv6Literal(const QString& host)
 {
-    static const QRegularExpression chars(QStringLiteral("^[0-9A-Fa-f:.]+$"));
+    static const QRegularExpression chars(QStringLiteral("\\A[0-9A-Fa-f:.]+\\z"));
     if (!host.contains(QLatin1Char(':')) || !chars.match(host).hasMatch()) {
         return false;
     }
@@ -51,11 +55,11 @@ bool isHostName(const QString& host)
 {
     // RFC 1123 labels: letters, digits and inner hyphens, 1 to 63 characters;
     // one trailing dot for a fully qualified name.
-    static const QRegularExpression name(
-        QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]{"
-                       "0,61}[A-Za-z0-9])?)*\\.?$"));
+    static const QRegularExpression name(QStringLiteral(
+        "\\A([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]{"
+        "0,61}[A-Za-z0-9])?)*\\.?\\z"));
     // A numeric last label would read as a (malformed) address, not a name.
-    static const QRegularExpression numericTop(QStringLiteral("(^|\\.)[0-9]+\\.?$"));
+    static const QRegularExpression numericTop(QStringLiteral("(\\A|\\.)[0-9]+\\.?\\z"));
     return name.match(host).hasMatch() && !numericTop.match(host).hasMatch();
 }
 
@@ -93,7 +97,7 @@ QString RequestValidator::checkUnit(const QString& unit)
 }
 
 QString RequestValidator::checkInstall(const QString& unit, const QString& target,
-                                       const QString& content)
+                                       const QString& content, const QString& digest)
 {
     const QString unitError = checkUnit(unit);
     if (!unitError.isEmpty()) {
@@ -118,7 +122,22 @@ QString RequestValidator::checkInstall(const QString& unit, const QString& targe
     if (content.toUtf8().size() > MaxContentBytes) {
         return QStringLiteral("the configuration is larger than 1 MiB");
     }
-    return QString();
+    return checkDigest(digest);
+}
+
+QString RequestValidator::checkDigest(const QString& digest)
+{
+    if (digest == QLatin1String(VornAdmin::Helper::DigestAbsent)) {
+        return QString();
+    }
+    // Anchored as a whole: "$" alone would let a trailing line feed through.
+    static const QRegularExpression sha256(QRegularExpression::anchoredPattern(
+        QStringLiteral("%1[0-9a-f]{64}").arg(QLatin1String(VornAdmin::Helper::DigestPrefix))));
+    if (sha256.match(digest).hasMatch()) {
+        return QString();
+    }
+    return QStringLiteral("\"%1\" is not a digest of the file that was read")
+        .arg(printable(digest, 80));
 }
 
 QString RequestValidator::checkHost(const QString& host)
@@ -126,9 +145,32 @@ QString RequestValidator::checkHost(const QString& host)
     if (host.isEmpty()) {
         return QStringLiteral("no server was given");
     }
-    if (host.size() <= MaxHostLength && !host.startsWith(QLatin1Char('-')) &&
-        (isIpv4Literal(host) || isIpv6Literal(host) || isHostName(host))) {
-        return QString();
+    // Before any pattern: a control character has no place in a name, and
+    // some patterns would let a final line feed through.
+    const bool control = std::any_of(host.cbegin(), host.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (!control && host.size() <= MaxHostLength && !host.startsWith(QLatin1Char('-'))) {
+        if (isIpv4Literal(host) || isIpv6Literal(host)) {
+            if (isSingleHost(QHostAddress(host))) {
+                return QString();
+            }
+            return QStringLiteral("%1 is not the address of a single server").arg(host);
+        }
+        if (isHostName(host)) {
+            return QString();
+        }
     }
     return QStringLiteral("\"%1\" is not a valid server name or address").arg(printable(host, 64));
+}
+
+bool RequestValidator::isSingleHost(const QHostAddress& address)
+{
+    QHostAddress plain = address;
+    bool mapped = false;
+    const quint32 ipv4 = address.toIPv4Address(&mapped);
+    if (mapped) {
+        plain = QHostAddress(ipv4); // ::ffff:224.0.0.1 is a multicast group too
+    }
+    return !plain.isNull() && plain != QHostAddress::AnyIPv4 && plain != QHostAddress::AnyIPv6 &&
+           !plain.isMulticast() && !plain.isBroadcast();
 }

@@ -1,5 +1,6 @@
 #include "sntpclient.h"
 
+#include "requestvalidator.h"
 #include "sntppacket.h"
 #include "systemclock.h"
 
@@ -8,7 +9,13 @@
 #include <QRandomGenerator>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 namespace {
+
+constexpr qint64 NsPerSecond = 1000000000;
+// The day this program was built (UTC, set by the build system).
+constexpr qint64 BuildEpochSeconds = VORN_BUILD_EPOCH;
 
 QString verdictText(SntpPacket::Verdict verdict, const QString& host)
 {
@@ -66,6 +73,17 @@ void SntpClient::resolved(const QHostInfo& info)
         finish(QStringLiteral("cannot resolve %1").arg(host));
         return;
     }
+    // A name may stand for a multicast group or a wildcard as well as an
+    // address can; any host on the network could answer those.
+    addresses.erase(std::remove_if(addresses.begin(), addresses.end(),
+                                   [](const QHostAddress& address) {
+                                       return !RequestValidator::isSingleHost(address);
+                                   }),
+                    addresses.end());
+    if (addresses.isEmpty()) {
+        finish(QStringLiteral("%1 is not the address of a single server").arg(host));
+        return;
+    }
     send();
 }
 
@@ -107,6 +125,12 @@ void SntpClient::readAnswer()
         if (result.verdict == SntpPacket::Verdict::NotOurRequest) {
             unmatched = true;
             continue;
+        }
+        // Like the daemons, never believe a time before this program existed.
+        if (result.verdict == SntpPacket::Verdict::Ok &&
+            clock.nowNs() + result.offsetNs < BuildEpochSeconds * NsPerSecond) {
+            finish(QStringLiteral("%1 sent a time before this program was built").arg(host));
+            return;
         }
         finish(verdictText(result.verdict, host), result.offsetNs);
         return;

@@ -60,7 +60,9 @@ SntpPacket::Result SntpPacket::parse(const QByteArray& reply, quint64 cookie, qu
     }
     const quint64 receive = readTimestamp(reply, 32);
     const quint64 transmit = readTimestamp(reply, 40);
-    if (transmit == 0) {
+    // Nothing in the first second of an era: that is a zeroed clock, read
+    // as 2036 it would step ours by years.
+    if ((transmit >> 32) == 0) {
         return result;
     }
     // The server's own processing time must fit inside our round trip.

@@ -10,7 +10,7 @@ class SntpPacket
 public:
     enum class Verdict {
         Ok,
-        Malformed,       // too short, or a zero transmit timestamp
+        Malformed,       // too short, or a transmit timestamp at an era boundary
         NotServer,       // mode other than server
         NotSynchronised, // leap alarm, stratum 0 (kiss-o'-death) or above 15
         NotOurRequest,   // originate timestamp is not what we sent

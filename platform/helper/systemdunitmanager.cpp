@@ -3,14 +3,13 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QTimer>
 
 namespace {
 
 const QString Systemd = QStringLiteral("org.freedesktop.systemd1");
 const QString ManagerPath = QStringLiteral("/org/freedesktop/systemd1");
 const QString ManagerInterface = QStringLiteral("org.freedesktop.systemd1.Manager");
-// Starting a slow unit may take long; the job's end is what we wait for.
-constexpr int CallTimeoutMs = 120 * 1000;
 
 QString methodOf(UnitManager::Command command)
 {
@@ -35,8 +34,9 @@ QString callError(const QDBusMessage& reply)
 
 } // namespace
 
-SystemdUnitManager::SystemdUnitManager(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus(bus)
+SystemdUnitManager::SystemdUnitManager(const QDBusConnection& bus, const Timeouts& timeouts,
+                                       QObject* parent)
+    : QObject(parent), bus(bus), timeouts(timeouts)
 {
     this->bus.connect(Systemd, ManagerPath, ManagerInterface, QStringLiteral("JobRemoved"), this,
                       SLOT(jobRemoved(uint, QDBusObjectPath, QString, QString)));
@@ -55,7 +55,7 @@ void SystemdUnitManager::callManager(const QString& method, const QVariantList& 
 
 void SystemdUnitManager::call(const QDBusMessage& message, ReplyDone done)
 {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, CallTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeouts.callMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [done](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
@@ -86,6 +86,8 @@ void SystemdUnitManager::run(Command command, const QString& unitFile, Done done
                 finishJob(unitFile, result, done);
             } else {
                 waitingJobs.insert(job, {unitFile, done});
+                // systemd may never report the job's end; the caller must not wait for ever.
+                QTimer::singleShot(timeouts.jobMs, this, [this, job] { jobOverdue(job); });
             }
             if (repliesAwaited == 0) {
                 earlyResults.clear();
@@ -106,6 +108,17 @@ void SystemdUnitManager::jobRemoved(uint, const QDBusObjectPath& job, const QStr
     const auto [unitFile, done] = waiting.value();
     waitingJobs.erase(waiting);
     finishJob(unitFile, result, done);
+}
+
+void SystemdUnitManager::jobOverdue(const QString& job)
+{
+    const auto waiting = waitingJobs.find(job);
+    if (waiting == waitingJobs.end()) {
+        return;
+    }
+    const auto [unitFile, done] = waiting.value();
+    waitingJobs.erase(waiting);
+    done(QStringLiteral("systemd did not finish the job for %1 in time").arg(unitFile));
 }
 
 void SystemdUnitManager::finishJob(const QString& unitFile, const QString& result, const Done& done)

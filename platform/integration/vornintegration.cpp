@@ -54,13 +54,13 @@ QString vornHelpPage()
     return QString();
 }
 
-void vornHelpShow(const QString& topic)
+bool vornHelpShow(const QString& topic)
 {
     const QString page = vornHelpPage();
     if (page.isEmpty())
-        return;
+        return false;
     QUrl url = QUrl::fromLocalFile(page);
     if (!topic.isEmpty())
         url.setFragment(topic);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }

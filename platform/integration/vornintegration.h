@@ -8,8 +8,9 @@
 void vornInit(const char* version, const char* name);
 
 // Opens the program's help page in the desktop's browser; a non-empty topic
-// names the section to show. Does nothing when no page is available.
-void vornHelpShow(const QString& topic);
+// names the section to show. False when there is no page or no program to
+// open it with.
+bool vornHelpShow(const QString& topic);
 
 // The help page vornHelpShow opens: the installed one, else the one in the
 // source tree when the program runs from its build directory, else empty.

@@ -31,28 +31,50 @@ bool isHelperError(const QDBusError& error)
     const QString name = error.name();
     return name == QLatin1String(Helper::ErrorInvalidArgument) ||
            name == QLatin1String(Helper::ErrorNotAuthorized) ||
-           name == QLatin1String(Helper::ErrorFailed);
+           name == QLatin1String(Helper::ErrorFailed) ||
+           name == QLatin1String(Helper::ErrorChanged);
 }
 
-// The content to install, or nothing when the file cannot be sent as a
-// D-Bus string without changing it (unreadable, too big, not UTF-8, NUL).
-bool readConfig(const QString& path, QString& content)
+// What the user is told of a failed request: the helper's own words when it
+// answered, else why there was no answer.
+QString describe(const QDBusError& error)
+{
+    if (isHelperError(error))
+        return error.message();
+    if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
+        return DbusService::tr("The administration helper did not answer.");
+    return DbusService::tr("The administration helper cannot be reached.");
+}
+
+// Reads the content to install into content, or answers why the file cannot
+// be sent as a D-Bus string without changing it.
+QString readConfig(const QString& path, QString& content)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return DbusService::tr("The new configuration cannot be read back from %1: %2")
+            .arg(path, file.errorString());
     const QByteArray bytes = file.read(maxConfigSize + 1);
-    if (bytes.size() > maxConfigSize || bytes.contains('\0'))
-        return false;
+    if (bytes.size() > maxConfigSize)
+        return DbusService::tr("The new configuration is larger than 1 MiB.");
+    if (bytes.contains('\0'))
+        return DbusService::tr("The new configuration contains a NUL character.");
     QTextCodec::ConverterState state;
     content = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0;
+    if (state.invalidChars != 0)
+        return DbusService::tr("The new configuration is not valid UTF-8 text.");
+    return QString();
 }
 } // namespace
 
 DbusService::DbusService(QObject* parent) : QObject(parent) {}
 
-DbusService::~DbusService() = default;
+DbusService::~DbusService()
+{
+    // Nobody waits for these answers any more; the helper has the content.
+    for (const QString& source : qAsConst(pendingSources))
+        QFile::remove(source);
+}
 
 void DbusService::startService(const QString& service)
 {
@@ -80,26 +102,48 @@ void DbusService::disableService(const QString& service)
 }
 
 void DbusService::moveAndRestart(const QString& source, const QString& target,
-                                 const QString& service)
+                                 const QString& service, const QString& readDigest)
 {
     QString content;
-    if (!readConfig(source, content)) {
-        QTimer::singleShot(0, this, &DbusService::confWriteError);
+    const QString unsendable = readConfig(source, content);
+    if (!unsendable.isEmpty()) {
+        QFile::remove(source);
+        QTimer::singleShot(0, this, [this, target, unsendable] {
+            finishWrite(target, WriteOutcome::Failed, unsendable);
+        });
         return;
     }
+    pendingSources.insert(source);
     auto* watcher = new QDBusPendingCallWatcher(
-        adminBus().asyncCall(helperCall(Helper::InstallConfig, {service, target, content}),
-                             helperTimeoutMs),
+        adminBus().asyncCall(
+            helperCall(Helper::InstallConfig, {service, target, content, readDigest}),
+            helperTimeoutMs),
         this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, source](QDBusPendingCallWatcher* call) {
+            [this, source, target](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
+                pendingSources.remove(source);
                 QFile::remove(source);
-                if (call->isError())
-                    emit confWriteError();
-                else
-                    emit confWrited();
+                if (!call->isError()) {
+                    finishWrite(target, WriteOutcome::Written, QString());
+                    return;
+                }
+                const QDBusError error = call->error();
+                finishWrite(target,
+                            error.name() == QLatin1String(Helper::ErrorChanged)
+                                ? WriteOutcome::ChangedElsewhere
+                                : WriteOutcome::Failed,
+                            describe(error));
             });
+}
+
+void DbusService::finishWrite(const QString& target, WriteOutcome outcome, const QString& message)
+{
+    emit confWriteFinished(target, outcome, message);
+    if (outcome == WriteOutcome::Written)
+        emit confWrited();
+    else
+        emit confWriteError();
 }
 
 void DbusService::NTPSync(const QString& server)
@@ -118,13 +162,7 @@ void DbusService::NTPSync(const QString& server)
                     emit syncOK();
                     return;
                 }
-                const QDBusError error = call->error();
-                if (isHelperError(error))
-                    emit syncError(error.message());
-                else if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
-                    emit syncError(tr("The administration helper did not answer."));
-                else
-                    emit syncError(tr("The administration helper cannot be reached."));
+                emit syncError(describe(call->error()));
             });
 }
 
@@ -136,7 +174,10 @@ void DbusService::setMainWindowId(unsigned long long id)
 void DbusService::unitCommand(const char* method, const QString& service)
 {
     // Blocking on purpose: the caller probes the unit right after.
-    adminBus().call(helperCall(method, {service}), QDBus::Block, helperTimeoutMs);
+    const QDBusMessage reply =
+        adminBus().call(helperCall(method, {service}), QDBus::Block, helperTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        emit unitCommandError(service, describe(QDBusError(reply)));
 }
 
 } // namespace VornAdmin

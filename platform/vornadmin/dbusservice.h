@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace VornAdmin {
 
 // Client of the privileged helper. Unit commands wait for the helper's answer
-// (so that a state probed right after sees the result); configuration install
-// and clock sync are asynchronous and answer with the signals below.
+// (so that a state probed right after sees the result) and report a refusal
+// with unitCommandError; configuration install and clock sync are
+// asynchronous and answer with the signals below.
 class DbusService : public QObject
 {
     Q_OBJECT
@@ -22,9 +24,17 @@ public:
     void enableService(const QString& service);
     void disableService(const QString& service);
 
+    enum class WriteOutcome { Written, Failed, ChangedElsewhere };
+    Q_ENUM(WriteOutcome)
+
     // Sends the content of the file at source to be installed as target and
-    // the unit restarted; source is removed once the helper has answered.
-    void moveAndRestart(const QString& source, const QString& target, const QString& service);
+    // the unit restarted; readDigest says what the caller read of target
+    // (Helper::contentDigest, or Helper::DigestAbsent), and the helper writes
+    // nothing when target holds anything else by then. source is removed once
+    // the helper has answered, when it cannot be sent, or when this object
+    // goes before the answer.
+    void moveAndRestart(const QString& source, const QString& target, const QString& service,
+                        const QString& readDigest);
 
     void NTPSync(const QString& server);
 
@@ -34,13 +44,21 @@ public:
 signals:
     void confWrited();
     void confWriteError();
+    // Every answer to moveAndRestart, before confWrited or confWriteError:
+    // the target it was for and, unless written, the reason for the user.
+    void confWriteFinished(const QString& target, VornAdmin::DbusService::WriteOutcome outcome,
+                           const QString& message);
     void syncOK();
     void syncError(QString text);
+    // A unit command was refused or failed; message is the reason for the user.
+    void unitCommandError(const QString& service, const QString& message);
 
 private:
     void unitCommand(const char* method, const QString& service);
+    void finishWrite(const QString& target, WriteOutcome outcome, const QString& message);
 
     unsigned long long windowId = 0;
+    QSet<QString> pendingSources;
 };
 
 } // namespace VornAdmin

@@ -20,7 +20,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     QDBusConnection bus = VornAdmin::adminBus();
-    FakeAuthority authority(stateDir);
+    const QDBusConnection forger = QDBusConnection::connectToBus(
+        qgetenv("VORNADMIN_BUS") == "session" ? QDBusConnection::SessionBus
+                                              : QDBusConnection::SystemBus,
+        QStringLiteral("forger"));
+    FakeAuthority authority(stateDir, forger);
     if (!bus.registerVirtualObject(QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
                                    &authority) ||
         !bus.registerService(QStringLiteral("org.freedesktop.PolicyKit1"))) {

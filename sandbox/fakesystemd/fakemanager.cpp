@@ -158,6 +158,10 @@ QDBusObjectPath FakeManager::runJob(const QString& method, const QString& unit, 
     if (!known(unit) || !validMode(mode))
         return {};
     unitObject(unit);
+    const uint id = ++lastJob;
+    const QDBusObjectPath jobPath(QStringLiteral("/org/freedesktop/systemd1/job/%1").arg(id));
+    if (store.takeHang(unit))
+        return jobPath; // queued, and never heard of again
 
     const bool wasActive = store.activeState(unit) == QLatin1String("active");
     QString result = QStringLiteral("done");
@@ -165,13 +169,14 @@ QDBusObjectPath FakeManager::runJob(const QString& method, const QString& unit, 
         store.setActiveState(unit, QStringLiteral("inactive"));
     } else if (job != Job::TryRestart || wasActive) {
         const bool fails = store.takeFailure(unit);
-        store.setActiveState(unit, fails ? QStringLiteral("failed") : QStringLiteral("active"));
+        // A daemon that dies right after starting: the job itself was done.
+        const bool dies = !fails && store.takeDeath(unit);
+        store.setActiveState(unit,
+                             fails || dies ? QStringLiteral("failed") : QStringLiteral("active"));
         if (fails)
             result = QStringLiteral("failed");
     }
 
-    const uint id = ++lastJob;
-    const QDBusObjectPath jobPath(QStringLiteral("/org/freedesktop/systemd1/job/%1").arg(id));
     // Like systemd, the job is announced as finished only after the caller
     // has its reply.
     QTimer::singleShot(

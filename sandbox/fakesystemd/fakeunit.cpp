@@ -24,6 +24,8 @@ QString FakeUnit::subState() const
         return QStringLiteral("running");
     if (active == QLatin1String("failed"))
         return QStringLiteral("failed");
+    if (active == QLatin1String("activating"))
+        return QStringLiteral("auto-restart");
     return QStringLiteral("dead");
 }
 

@@ -70,10 +70,25 @@ void UnitStore::setFileState(const QString& unit, const QString& value) const
 
 bool UnitStore::takeFailure(const QString& unit) const
 {
-    const int left = read(unit, QStringLiteral("failnext"), QStringLiteral("0")).toInt();
+    return countDown(unit, QStringLiteral("failnext"));
+}
+
+bool UnitStore::takeDeath(const QString& unit) const
+{
+    return countDown(unit, QStringLiteral("dienext"));
+}
+
+bool UnitStore::takeHang(const QString& unit) const
+{
+    return countDown(unit, QStringLiteral("hangnext"));
+}
+
+bool UnitStore::countDown(const QString& unit, const QString& name) const
+{
+    const int left = read(unit, name, QStringLiteral("0")).toInt();
     if (left <= 0)
         return false;
-    write(unit, QStringLiteral("failnext"), QString::number(left - 1));
+    write(unit, name, QString::number(left - 1));
     return true;
 }
 

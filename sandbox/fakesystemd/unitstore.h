@@ -26,12 +26,17 @@ public:
     void setFileState(const QString& unit, const QString& state) const;
     // True when the next start is meant to fail; counts the failure off.
     bool takeFailure(const QString& unit) const;
+    // The same for a start whose job succeeds but whose daemon dies at once.
+    bool takeDeath(const QString& unit) const;
+    // The same for a job of which systemd never reports the end.
+    bool takeHang(const QString& unit) const;
 
     void logCall(const QString& method, const QString& unit = QString()) const;
 
 private:
     QString read(const QString& unit, const QString& name, const QString& fallback) const;
     void write(const QString& unit, const QString& name, const QString& value) const;
+    bool countDown(const QString& unit, const QString& name) const;
 
     QDir state;
 };

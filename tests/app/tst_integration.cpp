@@ -105,8 +105,10 @@ private slots:
 
         openedUrls.clear();
         QDesktopServices::setUrlHandler("file", this, "openUrl");
-        vornHelpShow(topic);
+        const bool opened = vornHelpShow(topic);
         QDesktopServices::unsetUrlHandler("file");
+
+        QVERIFY(opened);
 
         QCOMPARE(openedUrls.size(), 1);
         QCOMPARE(openedUrls.first().toLocalFile(), page);

@@ -5,11 +5,14 @@
 
 #include <abstractserviceclass.h>
 #include <fakesystem.h>
+#include <helperdouble.h>
+#include <helperinterface.h>
 #include <logiccontroller.h>
 #include <modaldriver.h>
 #include <servicecatalogue.h>
 #include <vornintegration.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +32,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWindow>
+#include <QX11Info>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -48,34 +56,39 @@ struct SeenBox
     QMessageBox::StandardButtons buttons;
     bool hasDefault = false;
     QWidget* parent = nullptr;
+    bool done = false; // the driver gave up waiting or answered
 };
 
 // Answers the next modal message box with answer (NoButton: Escape), then
-// runs next, which may wait for the box that follows.
+// runs next, which may wait for the box that follows. A box that would come
+// at all comes within timeoutMs.
 std::shared_ptr<SeenBox> answerBox(QMessageBox::StandardButton answer,
-                                   std::function<void()> next = {})
+                                   std::function<void()> next = {}, int timeoutMs = 5000)
 {
     auto box = std::make_shared<SeenBox>();
-    ModalDriver::onNextModal([box, answer, next](QWidget* modal) {
-        auto* messageBox = qobject_cast<QMessageBox*>(modal);
-        if (!messageBox) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            return;
-        }
-        box->seen = true;
-        box->title = messageBox->windowTitle();
-        box->text = messageBox->text();
-        box->buttons = messageBox->standardButtons();
-        box->hasDefault = messageBox->defaultButton() != nullptr;
-        box->parent = messageBox->parentWidget();
-        if (answer == QMessageBox::NoButton)
-            QTest::keyClick(messageBox, Qt::Key_Escape);
-        else
-            messageBox->button(answer)->click();
-        if (next)
-            next();
-    });
+    ModalDriver::onNextModal(
+        [box, answer, next](QWidget* modal) {
+            box->done = true;
+            auto* messageBox = qobject_cast<QMessageBox*>(modal);
+            if (!messageBox) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                return;
+            }
+            box->seen = true;
+            box->title = messageBox->windowTitle();
+            box->text = messageBox->text();
+            box->buttons = messageBox->standardButtons();
+            box->hasDefault = messageBox->defaultButton() != nullptr;
+            box->parent = messageBox->parentWidget();
+            if (answer == QMessageBox::NoButton)
+                QTest::keyClick(messageBox, Qt::Key_Escape);
+            else
+                messageBox->button(answer)->click();
+            if (next)
+                next();
+        },
+        timeoutMs);
     return box;
 }
 
@@ -85,6 +98,23 @@ bool hasTitleOnlyFlags(const QWidget* dialog)
 {
     return dialog->windowFlags() == (Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint) &&
            dialog->windowModality() == Qt::WindowModal;
+}
+
+// The X11 window that window's WM_TRANSIENT_FOR names; 0 for none.
+WId x11TransientFor(const QWidget* window)
+{
+    if (!QX11Info::isPlatformX11())
+        return 0;
+    xcb_connection_t* connection = QX11Info::connection();
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()),
+                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    WId owner = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    free(reply);
+    return owner;
 }
 
 } // namespace
@@ -546,25 +576,31 @@ private slots:
     {
         QTest::addColumn<FakeSystem::Activity>("activity");
         QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("stopFirst"); // Stop pressed after the edit
         QTest::addColumn<bool>("save");
         QTest::addColumn<bool>("restart");
         QTest::addColumn<bool>("startStop");
         QTest::addColumn<bool>("enDis");
 
-        QTest::newRow("stopped, clean") << FakeSystem::Inactive << false //
+        QTest::newRow("stopped, clean") << FakeSystem::Inactive << false << false //
                                         << false << true << true << true;
-        QTest::newRow("stopped, unsaved: no start") << FakeSystem::Inactive << true //
+        QTest::newRow("stopped, unsaved: no start") << FakeSystem::Inactive << true << false //
                                                     << true << false << false << false;
-        QTest::newRow("running, clean") << FakeSystem::Active << false //
+        QTest::newRow("running, clean") << FakeSystem::Active << false << false //
                                         << false << true << true << true;
-        QTest::newRow("running, unsaved: stop stays") << FakeSystem::Active << true //
+        QTest::newRow("running, unsaved: stop stays") << FakeSystem::Active << true << false //
                                                       << true << false << true << false;
+        // Starting now would run the daemon on the file without the edits.
+        QTest::newRow("stopped while unsaved: start form stays disabled")
+            << FakeSystem::Active << true << true //
+            << true << false << false << false;
     }
 
     void actionsFollowUnsavedEdits()
     {
         QFETCH(FakeSystem::Activity, activity);
         QFETCH(bool, unsaved);
+        QFETCH(bool, stopFirst);
         QFETCH(bool, save);
         QFETCH(bool, restart);
         QFETCH(bool, startStop);
@@ -575,6 +611,14 @@ private slots:
         QVERIFY(window);
         if (unsaved)
             emit controller(*window)->oneServiceChanged();
+        HelperDouble helper;
+        if (stopFirst) {
+            // What the helper would do; its double only answers.
+            QVERIFY(helper.start());
+            sys.setActivity("ntp", FakeSystem::Inactive);
+            action(*window, "startStopServiceAction")->trigger();
+            QCOMPARE(action(*window, "startStopServiceAction")->text(), QString("S&tart service"));
+        }
 
         QCOMPARE(action(*window, "saveAction")->isEnabled(), save);
         QCOMPARE(action(*window, "restartServiceAction")->isEnabled(), restart);
@@ -590,26 +634,60 @@ private slots:
         QVERIFY(action(*window, "enDisServiceAction")->isEnabled());
     }
 
-    void failedStartWarnsWithStatusReport()
+    void startThatLeavesUnitDownWarns_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<FakeSystem::Activity>("activity");
+        QTest::addColumn<QString>("activeLine"); // empty: no warning
+
+        QTest::newRow("start, unit stays inactive")
+            << "startStopServiceAction" << FakeSystem::Inactive << QString();
+        QTest::newRow("start, unit failed") << "startStopServiceAction" << FakeSystem::Failed
+                                            << "Active: failed (Result: exit-code)";
+        QTest::newRow("restart, unit failed")
+            << "restartServiceAction" << FakeSystem::Failed << "Active: failed (Result: exit-code)";
+        QTest::newRow("restart, unit restarting in a loop")
+            << "restartServiceAction" << FakeSystem::Restarting
+            << "Active: activating (auto-restart)";
+        QTest::newRow("restart, unit running: no warning")
+            << "restartServiceAction" << FakeSystem::Active << "-";
+    }
+
+    void startThatLeavesUnitDownWarns()
+    {
+        QFETCH(QString, command);
+        QFETCH(FakeSystem::Activity, activity);
+        QFETCH(QString, activeLine);
+        const bool warned = activeLine != "-";
+
         FakeSystem sys;
-        auto window = windowOnNtp(sys, FakeSystem::Inactive);
+        auto window = windowOnNtp(sys, activity);
         QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        const int before = currentRow(*window).data(Qt::UserRole + 3).toInt();
 
-        // No helper answers on the test bus: the unit stays inactive.
-        auto box = answerBox(QMessageBox::Ok);
-        action(*window, "startStopServiceAction")->trigger();
-        QVERIFY(box->seen);
-        QCOMPARE(box->title, QString("Warning!"));
-        QCOMPARE(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box->parent, window.get());
-        const QString prefix = "Service ntp can't start.\nAdditional information below:\n";
-        QVERIFY2(box->text.startsWith(prefix), qPrintable(box->text));
-        QVERIFY(box->text.contains("Loaded: loaded (/lib/systemd/system/ntp.service"));
-        QVERIFY(!box->text.contains("inactive"));
+        // The helper double starts nothing: the unit stays as it was.
+        auto box = answerBox(QMessageBox::Ok, {}, warned ? 5000 : 300);
+        action(*window, qPrintable(command))->trigger();
+        QTRY_VERIFY(box->done);
 
-        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Stopped));
-        QCOMPARE(action(*window, "startStopServiceAction")->text(), QString("S&tart service"));
+        QCOMPARE(box->seen, warned);
+        if (warned) {
+            QCOMPARE(box->title, QString("Warning!"));
+            QCOMPARE(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(box->parent, window.get());
+            const QString prefix = "Service ntp can't start.\nAdditional information below:\n";
+            QVERIFY2(box->text.startsWith(prefix), qPrintable(box->text));
+            QVERIFY(box->text.contains("\nLoaded: loaded (/lib/systemd/system/ntp.service"));
+            if (!activeLine.isEmpty())
+                QVERIFY2(box->text.contains("\n" + activeLine), qPrintable(box->text));
+            QVERIFY(!box->text.contains("inactive"));
+        }
+        // The row and the action show the state read afresh.
+        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), before);
+        QCOMPARE(action(*window, "startStopServiceAction")->text(),
+                 before == Stopped ? QString("S&tart service") : QString("St&op service"));
     }
 
     void commandsRefreshRowFromSystem()
@@ -617,6 +695,8 @@ private slots:
         FakeSystem sys;
         auto window = windowOnNtp(sys, FakeSystem::Active, FakeSystem::Disabled);
         QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
         QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Synchronized));
 
         // Whatever the request did, the row shows what the system says after.
@@ -664,6 +744,79 @@ private slots:
             emit controller(*window)->syncError(message);
         QCOMPARE(statusText(*window), shown);
         QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Service is synchronized."), 8000);
+    }
+
+    void dialogsStayAboveWindow_data()
+    {
+        QTest::addColumn<QString>("actionName");
+        QTest::newRow("sync now") << "syncNowAction";
+        QTest::newRow("package chooser") << "addNewServiceAction";
+    }
+
+    void dialogsStayAboveWindow()
+    {
+        QFETCH(QString, actionName);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+
+        // Twice: the second opening reuses the dialog.
+        for (int opening = 0; opening < 2; ++opening) {
+            bool flagsRight = false;
+            QWindow* transientParent = nullptr;
+            WId transientFor = 0;
+            ModalDriver::onNextModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QDialog*>(modal);
+                if (!dialog)
+                    return;
+                flagsRight = hasTitleOnlyFlags(dialog);
+                transientParent = dialog->windowHandle()->transientParent();
+                QTest::qWait(50);
+                transientFor = x11TransientFor(dialog);
+                dialog->reject();
+            });
+            action(*window, qPrintable(actionName))->trigger();
+            QVERIFY2(flagsRight, qPrintable(titleOnlyMismatch));
+            QVERIFY(window->windowHandle());
+            QCOMPARE(transientParent, window->windowHandle());
+            // What the window manager goes by; only an X11 run can tell.
+            if (QX11Info::isPlatformX11())
+                QCOMPARE(transientFor, window->winId());
+        }
+    }
+
+    void saveIsConfirmedThenStateRestored_data()
+    {
+        QTest::addColumn<FakeSystem::Activity>("activity");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("state");
+
+        QTest::newRow("running service restarted")
+            << FakeSystem::Active << "Configuration saved, service restarted."
+            << "Service is synchronized.";
+        QTest::newRow("stopped service left stopped")
+            << FakeSystem::Inactive << "Configuration saved, service left stopped."
+            << "Synchronization service is not active.";
+    }
+
+    void saveIsConfirmedThenStateRestored()
+    {
+        QFETCH(FakeSystem::Activity, activity);
+        QFETCH(QString, shown);
+        QFETCH(QString, state);
+
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, activity);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        editFirstService(*window);
+        action(*window, "saveAction")->trigger();
+        QTRY_COMPARE(statusText(*window), shown);
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+        QTest::qWait(4500);
+        QCOMPARE(statusText(*window), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), state, 3000);
     }
 
     void syncDialogEscapeTouchesNothing()
@@ -715,6 +868,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QString("Service is synchronized."), 8000);
     }
 
+    void syncDialogReadyForTypingAndOneSyncAtATime()
+    {
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        QAction* syncNow = action(*window, "syncNowAction");
+
+        // The first sync goes out with a click on "Synchronize", which then
+        // holds the focus when the dialog closes.
+        ModalDriver::onNextModal([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<SyncNowDialog*>(modal)) {
+                auto* button = dialog->findChild<QPushButton*>("syncButton");
+                button->setFocus();
+                button->click();
+            }
+        });
+        syncNow->trigger();
+        QCOMPARE(statusText(*window), QString("Waiting for time sync"));
+        QVERIFY(!syncNow->isEnabled());
+        // No helper on the test bus: the answer is a failure, and with it the
+        // action is back.
+        QTRY_VERIFY(statusText(*window) != QString("Waiting for time sync"));
+        QVERIFY(syncNow->isEnabled());
+
+        // Opened again, the dialog takes typing at the address at once.
+        bool onAddress = false;
+        ModalDriver::onNextModal([&onAddress](QWidget* modal) {
+            auto* dialog = qobject_cast<SyncNowDialog*>(modal);
+            if (!dialog)
+                return;
+            QWidget* focus = dialog->focusWidget();
+            const auto* combo = dialog->findChild<QComboBox*>("serverSyncNowCombo");
+            onAddress = focus && (focus == combo || combo->isAncestorOf(focus));
+            QTest::keyClicks(focus, "typed.example");
+            QTest::keyClick(focus, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        syncNow->trigger();
+        QVERIFY(onAddress);
+        QCOMPARE(QSettings().value("lastSyncServer").toString(), QString("typed.example"));
+        QTRY_VERIFY(syncNow->isEnabled());
+    }
+
     void syncNowNeedsNetwork_data()
     {
         QTest::addColumn<bool>("networkAllowed");
@@ -737,19 +934,28 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("applied");
         QTest::addColumn<bool>("proceeds");
+        // The file is empty, so the editor's result is empty and the save is
+        // refused before it leaves.
+        QTest::addColumn<bool>("refusedAtOnce");
 
         QTest::newRow("close, Yes saves and closes")
-            << false << int(QMessageBox::Yes) << true << true;
-        QTest::newRow("close, No closes unsaved") << false << int(QMessageBox::No) << false << true;
+            << false << int(QMessageBox::Yes) << true << true << false;
+        QTest::newRow("close, No closes unsaved")
+            << false << int(QMessageBox::No) << false << true << false;
         QTest::newRow("close, Cancel stays open")
-            << false << int(QMessageBox::Cancel) << false << false;
+            << false << int(QMessageBox::Cancel) << false << false << false;
         QTest::newRow("close, Escape stays open")
-            << false << int(QMessageBox::NoButton) << false << false;
+            << false << int(QMessageBox::NoButton) << false << false << false;
         QTest::newRow("reload, Yes saves and reloads")
-            << true << int(QMessageBox::Yes) << true << true;
-        QTest::newRow("reload, No discards") << true << int(QMessageBox::No) << false << true;
+            << true << int(QMessageBox::Yes) << true << true << false;
+        QTest::newRow("reload, No discards")
+            << true << int(QMessageBox::No) << false << true << false;
         QTest::newRow("reload, Cancel keeps edits")
-            << true << int(QMessageBox::Cancel) << false << false;
+            << true << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("close, Yes, save refused at once: no endless wait")
+            << false << int(QMessageBox::Yes) << true << true << true;
+        QTest::newRow("reload, Yes, save refused at once: no endless wait")
+            << true << int(QMessageBox::Yes) << true << true << true;
     }
 
     void unsavedEditsOnCloseAndReload()
@@ -758,6 +964,21 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, applied);
         QFETCH(bool, proceeds);
+        QFETCH(bool, refusedAtOnce);
+
+        const QString conf = sandboxRoot.filePath("etc/ntp.conf");
+        const QString readable = sandboxRoot.filePath("etc/ntp.conf.readable");
+        if (refusedAtOnce) {
+            QVERIFY(QFile::rename(conf, readable));
+            QFile empty(conf);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        const auto mend = qScopeGuard([&]() {
+            if (refusedAtOnce) {
+                QFile::remove(conf);
+                QFile::rename(readable, conf);
+            }
+        });
 
         FakeSystem sys;
         auto window = windowOnNtp(sys, FakeSystem::Active);
@@ -780,11 +1001,25 @@ private slots:
                     answeredBeforeLeaving = window->isVisible() && !editor.isNull();
                 });
         });
+        // A close or reload that would wait for ever is ended by a second
+        // failure, and the test fails instead of hanging.
+        bool returned = false;
+        bool hung = false;
+        std::shared_ptr<SeenBox> rescue;
+        QTimer::singleShot(10000, window.get(), [&]() {
+            if (returned)
+                return;
+            hung = true;
+            rescue = answerBox(QMessageBox::Ok);
+            emit controller(*window)->confWriteError(QString(), false);
+        });
         if (reload)
             action(*window, "reloadAction")->trigger();
         else
             window->close();
+        returned = true;
 
+        QVERIFY2(!hung, "the window waited for a save that had already failed");
         QVERIFY(question->seen);
         QCOMPARE(question->title, QString("Unsaved changes"));
         QCOMPARE(
@@ -797,7 +1032,12 @@ private slots:
             QCOMPARE(writeErrors.count(), 1);
             QVERIFY(failure && failure->seen);
             QVERIFY(answeredBeforeLeaving);
-            QCOMPARE(failure->text, QString("Config save failed due to unexpected errors."));
+            if (refusedAtOnce)
+                QVERIFY2(failure->text.startsWith("Config save failed due to unexpected errors."),
+                         qPrintable(failure->text));
+            else
+                QCOMPARE(failure->text, QString("Config save failed due to unexpected errors.\nThe "
+                                                "administration helper cannot be reached."));
         } else {
             QTest::qWait(200);
             QCOMPARE(writeErrors.count(), 0);
@@ -815,8 +1055,221 @@ private slots:
         }
     }
 
+    // The helper's answer to a save comes late (password prompt, restart);
+    // the window stays usable meanwhile.
+    void editDuringPendingSaveStaysUnsaved()
+    {
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.holdInstallAnswers();
+        editFirstService(*window);
+        action(*window, "saveAction")->trigger();
+        QTRY_COMPARE(helper.heldAnswers(), 1);
+        // Neither a second save nor a reload while the first is on its way.
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+        QVERIFY(!action(*window, "reloadAction")->isEnabled());
+
+        editFirstService(*window);
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+        QVERIFY(!action(*window, "restartServiceAction")->isEnabled());
+        helper.releaseHeld();
+        QTRY_VERIFY(action(*window, "reloadAction")->isEnabled());
+        // The second edit is still unsaved: Save offers it, closing asks.
+        QVERIFY(action(*window, "saveAction")->isEnabled());
+        QVERIFY(!action(*window, "restartServiceAction")->isEnabled());
+        auto question = answerBox(QMessageBox::Cancel);
+        window->close();
+        QVERIFY(question->seen);
+        QVERIFY(window->isVisible());
+    }
+
+    void closeWaitsForEveryPendingAnswer_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("close goes on after the first answer") << false;
+        QTest::newRow("reload reads before the last answer") << true;
+    }
+
+    void closeWaitsForEveryPendingAnswer()
+    {
+        QFETCH(bool, reload);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.holdInstallAnswers();
+        editFirstService(*window);
+        action(*window, "saveAction")->trigger();
+        QTRY_COMPARE(helper.heldAnswers(), 1);
+        editFirstService(*window);
+
+        // Yes saves the second edit too; it can only follow the first answer.
+        LogicController* logic = controller(*window);
+        bool pendingWhenLeaving = true;
+        int installsWhenLeaving = 0;
+        auto question = answerBox(QMessageBox::Yes);
+        QTimer::singleShot(300, &helper, [&helper]() { helper.releaseHeld(); });
+        if (reload) {
+            const QPointer<QWidget> editor = stack(*window)->widget(0);
+            connect(logic, &LogicController::confWrited, this, [&]() {
+                pendingWhenLeaving = logic->isSavePending();
+                installsWhenLeaving = helper.calls().size();
+            });
+            action(*window, "reloadAction")->trigger();
+            QVERIFY(editor.isNull());
+        } else {
+            window->close();
+            pendingWhenLeaving = logic->isSavePending();
+            installsWhenLeaving = helper.calls().size();
+            QVERIFY(!window->isVisible());
+        }
+        QVERIFY(question->seen);
+        QCOMPARE(installsWhenLeaving, 2);
+        QVERIFY(!pendingWhenLeaving);
+        QVERIFY(!logic->isSavePending());
+    }
+
+    void saveFailureShowsHelpersText_data()
+    {
+        QTest::addColumn<QString>("errorName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("restart failure hidden")
+            << VornAdmin::Helper::ErrorFailed
+            << "ntp did not run with the new configuration; the previous file was put back";
+        QTest::newRow("daemon's complaint hidden")
+            << VornAdmin::Helper::ErrorFailed
+            << "chrony rejected the configuration: Invalid directive at line 2";
+        QTest::newRow("refusal hidden")
+            << VornAdmin::Helper::ErrorNotAuthorized << "you are not authorised to do this";
+    }
+
+    void saveFailureShowsHelpersText()
+    {
+        QFETCH(QString, errorName);
+        QFETCH(QString, text);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.refuseWith(errorName, text);
+        editFirstService(*window);
+
+        auto box = answerBox(QMessageBox::Ok);
+        action(*window, "saveAction")->trigger();
+        QTRY_VERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text, "Config save failed due to unexpected errors.\n" + text);
+        QCOMPARE(statusText(*window), text);
+        // Nothing was saved: the edit can be saved again.
+        QVERIFY(action(*window, "saveAction")->isEnabled());
+    }
+
+    void fileChangedElsewhereOffersReload_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes keeps the stale editor") << int(QMessageBox::Yes);
+        QTest::newRow("No drops the edits") << int(QMessageBox::No);
+    }
+
+    void fileChangedElsewhereOffersReload()
+    {
+        QFETCH(int, answer);
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        const QString text = "/etc/ntp.conf was changed by someone else since it was read; "
+                             "nothing was written";
+        helper.refuseWith(VornAdmin::Helper::ErrorChanged, text);
+        editFirstService(*window);
+        const QPointer<QWidget> editor = stack(*window)->widget(0);
+
+        auto box = answerBox(QMessageBox::StandardButton(answer));
+        action(*window, "saveAction")->trigger();
+        QTRY_VERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QVERIFY2(box->text.startsWith("The configuration file was changed elsewhere since it was "
+                                      "read, so nothing was saved:\n" +
+                                      text),
+                 qPrintable(box->text));
+        QCOMPARE(box->buttons, QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) {
+            QTRY_VERIFY(editor.isNull());
+            QVERIFY(!action(*window, "saveAction")->isEnabled());
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(statusText(*window), text);
+            QVERIFY(!editor.isNull());
+            QVERIFY(action(*window, "saveAction")->isEnabled());
+        }
+    }
+
+    void unitCommandFailureShown()
+    {
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        helper.refuseWith(VornAdmin::Helper::ErrorNotAuthorized,
+                          "you are not authorised to do this");
+        auto box = answerBox(QMessageBox::Ok);
+        action(*window, "enDisServiceAction")->trigger();
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text,
+                 QString("The command for service ntp failed:\nyou are not authorised to do this"));
+        QCOMPARE(statusText(*window), QString("you are not authorised to do this"));
+    }
+
+    void unreadableFileShownInsteadOfEditor()
+    {
+        // A Latin-1 file, as an old editor may leave it.
+        QFile conf(sandboxRoot.filePath("etc/ntp.conf"));
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        const QByteArray original = conf.readAll();
+        conf.close();
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("server caf\xe9.example iburst\n");
+        conf.close();
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write(original);
+        conf.close();
+        QVERIFY(window);
+
+        QWidget* page = stack(*window)->currentWidget();
+        QVERIFY(page);
+        QVERIFY(!qobject_cast<AbstractServiceClass*>(page));
+        auto* label = page->findChild<QLabel*>("reasonLabel");
+        QVERIFY(label && label->isVisibleTo(window.get()));
+        QCOMPARE(label->text(),
+                 QString("The configuration file /etc/ntp.conf could not be read:\nIt is not valid "
+                         "UTF-8 text.\n\nIt is not changed here. Correct it by hand, then reload "
+                         "the configuration."));
+        QVERIFY(page->findChildren<QAbstractButton*>().isEmpty());
+        QVERIFY(!action(*window, "serviceSettAction")->isEnabled());
+        QVERIFY(!window->findChild<QPushButton*>("settBtn")->isEnabled());
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+    }
+
+    void f1OpensHelpPage_data()
+    {
+        QTest::addColumn<bool>("launcher");
+        QTest::newRow("page opened") << true;
+        QTest::newRow("no program to open it: the user is told where it is") << false;
+    }
+
     void f1OpensHelpPage()
     {
+        QFETCH(bool, launcher);
         if (vornHelpPage().isEmpty())
             QSKIP("no help page installed or in the source tree");
         FakeSystem sys;
@@ -825,10 +1278,32 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         openedUrls.clear();
-        QDesktopServices::setUrlHandler("file", this, "openUrl");
+        const QByteArray path = qgetenv("PATH");
+        if (launcher) {
+            QDesktopServices::setUrlHandler("file", this, "openUrl");
+        } else {
+            // Neither a browser nor a launcher to be found.
+            qputenv("PATH", QFile::encodeName(emptyBin.path()));
+            qunsetenv("BROWSER");
+            qunsetenv("DEFAULT_BROWSER");
+        }
+        auto box = answerBox(QMessageBox::Ok, {}, 300);
         QTest::keyClick(window.get(), Qt::Key_F1);
         QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(vornHelpPage())});
+        qputenv("PATH", path);
+        QTRY_VERIFY(box->done);
+
+        if (launcher) {
+            QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(vornHelpPage())});
+            QVERIFY(!box->seen);
+            return;
+        }
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text,
+                 "No program to open the user's guide was found.\nThe guide is the file:\n" +
+                     vornHelpPage());
+        QCOMPARE(box->parent, window.get());
     }
 
     void geometrySurvivesRestart()

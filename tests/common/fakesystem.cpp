@@ -14,6 +14,8 @@ QString activityText(FakeSystem::Activity activity)
         return QStringLiteral("active");
     case FakeSystem::Failed:
         return QStringLiteral("failed");
+    case FakeSystem::Restarting:
+        return QStringLiteral("activating");
     }
     return {};
 }
@@ -68,6 +70,18 @@ void FakeSystem::setEnabling(const QString& unit, Enabling enabling)
 void FakeSystem::failNextStarts(const QString& unit, int count)
 {
     writeFile(QStringLiteral("units/%1/failnext").arg(unitName(unit)),
+              QByteArray::number(count) + '\n');
+}
+
+void FakeSystem::dieAfterNextStarts(const QString& unit, int count)
+{
+    writeFile(QStringLiteral("units/%1/dienext").arg(unitName(unit)),
+              QByteArray::number(count) + '\n');
+}
+
+void FakeSystem::hangNextJobs(const QString& unit, int count)
+{
+    writeFile(QStringLiteral("units/%1/hangnext").arg(unitName(unit)),
               QByteArray::number(count) + '\n');
 }
 

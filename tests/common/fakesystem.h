@@ -19,7 +19,8 @@
 class FakeSystem
 {
 public:
-    enum Activity { Inactive, Active, Failed };
+    // Restarting: systemd restarts the unit after every crash ("activating").
+    enum Activity { Inactive, Active, Failed, Restarting };
     enum Enabling { Disabled, Enabled };
 
     FakeSystem();
@@ -38,6 +39,10 @@ public:
     void setEnabling(const QString& unit, Enabling enabling);
     // The next count starts or restarts of the unit fail.
     void failNextStarts(const QString& unit, int count);
+    // The next count starts or restarts are jobs "done" after which the unit is "failed".
+    void dieAfterNextStarts(const QString& unit, int count);
+    // systemd never reports the end of the next count jobs of the unit.
+    void hangNextJobs(const QString& unit, int count);
     QString activeState(const QString& unit) const;
     QString unitFileState(const QString& unit) const;
 

@@ -40,11 +40,34 @@ void HelperDouble::refuseWith(const QString& name, const QString& message)
     errorMessage = message;
 }
 
+void HelperDouble::holdInstallAnswers()
+{
+    QMutexLocker lock(&mutex);
+    holding = true;
+}
+
+int HelperDouble::heldAnswers() const
+{
+    QMutexLocker lock(&mutex);
+    return held.size();
+}
+
+void HelperDouble::releaseHeld()
+{
+    QMutexLocker lock(&mutex);
+    holding = false;
+    for (const QDBusMessage& reply : qAsConst(held))
+        bus.send(reply);
+    held.clear();
+}
+
 void HelperDouble::reset()
 {
+    releaseHeld();
     QMutexLocker lock(&mutex);
     received.clear();
     installed.clear();
+    installDigests.clear();
     errorName.clear();
     errorMessage.clear();
 }
@@ -59,6 +82,12 @@ QStringList HelperDouble::contents() const
 {
     QMutexLocker lock(&mutex);
     return installed;
+}
+
+QStringList HelperDouble::digests() const
+{
+    QMutexLocker lock(&mutex);
+    return installDigests;
 }
 
 void HelperDouble::StartUnit(const QString& unit)
@@ -86,9 +115,15 @@ void HelperDouble::DisableUnit(const QString& unit)
     record({Helper::DisableUnit, unit});
 }
 
-void HelperDouble::InstallConfig(const QString& unit, const QString& target, const QString& content)
+void HelperDouble::InstallConfig(const QString& unit, const QString& target, const QString& content,
+                                 const QString& digest)
 {
-    record({Helper::InstallConfig, unit, target}, &content);
+    {
+        QMutexLocker lock(&mutex);
+        installed << content;
+        installDigests << digest;
+    }
+    record({Helper::InstallConfig, unit, target}, true);
 }
 
 void HelperDouble::SyncClock(const QString& server)
@@ -96,12 +131,16 @@ void HelperDouble::SyncClock(const QString& server)
     record({Helper::SyncClock, server});
 }
 
-void HelperDouble::record(const QStringList& call, const QString* content)
+void HelperDouble::record(const QStringList& call, bool install)
 {
     QMutexLocker lock(&mutex);
     received << call.join(QLatin1Char(' '));
-    if (content)
-        installed << *content;
+    if (install && holding) {
+        setDelayedReply(true);
+        held << (errorName.isEmpty() ? message().createReply()
+                                     : message().createErrorReply(errorName, errorMessage));
+        return;
+    }
     if (!errorName.isEmpty())
         sendErrorReply(errorName, errorMessage);
 }

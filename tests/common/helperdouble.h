@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
@@ -24,6 +26,12 @@ public:
 
     // Every request is refused with this error while it is set.
     void refuseWith(const QString& name, const QString& message);
+    // While holding, the answers to InstallConfig are kept back, as when the
+    // password prompt or the restart takes a while; releaseHeld sends them,
+    // oldest first, and answers the following ones again at once.
+    void holdInstallAnswers();
+    int heldAnswers() const;
+    void releaseHeld();
     // Forgets what was received and answers every request again.
     void reset();
 
@@ -32,6 +40,8 @@ public:
     QStringList calls() const;
     // The content of every InstallConfig, oldest first.
     QStringList contents() const;
+    // The digest of every InstallConfig, oldest first.
+    QStringList digests() const;
 
 public slots:
     void StartUnit(const QString& unit);
@@ -39,17 +49,21 @@ public slots:
     void RestartUnit(const QString& unit);
     void EnableUnit(const QString& unit);
     void DisableUnit(const QString& unit);
-    void InstallConfig(const QString& unit, const QString& target, const QString& content);
+    void InstallConfig(const QString& unit, const QString& target, const QString& content,
+                       const QString& digest);
     void SyncClock(const QString& server);
 
 private:
-    void record(const QStringList& call, const QString* content = nullptr);
+    void record(const QStringList& call, bool install = false);
 
     QThread thread;
     QDBusConnection bus;
     mutable QMutex mutex;
     QStringList received;
     QStringList installed;
+    QStringList installDigests;
+    bool holding = false;
+    QList<QDBusMessage> held;
     QString errorName;
     QString errorMessage;
 };

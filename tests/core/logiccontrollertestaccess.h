@@ -40,11 +40,14 @@ public:
     static bool systemdAlive(const LogicController& c) { return c.systemdAlive; }
     static QString lastSyncServer(const LogicController& c) { return c.lastSyncServer; }
     static void setLastSyncServer(LogicController& c, const QString& s) { c.lastSyncServer = s; }
-    static QSet<PackageIndex> unreadableConfs(const LogicController& c)
+    static QMap<PackageIndex, QString> unreadableConfs(const LogicController& c)
     {
         return c.unreadableConfs;
     }
-    static void markUnreadable(LogicController& c, PackageIndex i) { c.unreadableConfs.insert(i); }
+    static void markUnreadable(LogicController& c, PackageIndex i)
+    {
+        c.unreadableConfs.insert(i, QStringLiteral("unreadable"));
+    }
     static QMap<PackageIndex, bool> changedServices(const LogicController& c)
     {
         return c.changedServices;

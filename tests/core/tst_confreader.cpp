@@ -86,6 +86,15 @@ private slots:
         QVERIFY(readable);
     }
 
+    void orderBoundLinesKeepTheirOrder()
+    {
+        const QStringList bound{"allow", "deny"};
+        const PlainConfMap conf = LogicController::readPlainConfFile(
+            writeFile("deny a\nzone 1\nallow b\ndeny c\n"), nullptr, bound);
+        QCOMPARE(flatten(conf), (QStringList{"allow|[deny][c]", "allow|[allow][b]",
+                                             "allow|[deny][a]", "zone|[1]"}));
+    }
+
     void missingFileIsEmptyAndReadable()
     {
         bool readable = false;
@@ -102,6 +111,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("directory in place of the file") << "directory";
         QTest::newRow("file without read permission") << "permission";
+        QTest::newRow("Latin-1 text read with replacement characters") << "latin1";
+        QTest::newRow("NUL byte read as text") << "nul";
     }
 
     void unreadableFileIsReported()
@@ -111,6 +122,10 @@ private slots:
         if (kind == QLatin1String("directory")) {
             path = dir.filePath(QStringLiteral("isdir"));
             QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("latin1")) {
+            path = writeFile("server caf\xe9.example\n");
+        } else if (kind == QLatin1String("nul")) {
+            path = writeFile(QByteArray("server a\0b\n", 11));
         } else {
             if (geteuid() == 0)
                 QSKIP("root reads files without read permission");

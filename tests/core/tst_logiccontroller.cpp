@@ -6,6 +6,7 @@
 #include "modaldriver.h"
 #include "notimplwidget.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -477,7 +478,9 @@ private slots:
         QTest::addColumn<int>("activity");
         QTest::addColumn<bool>("explained");
         QTest::newRow("inactive unit not explained") << int(FakeSystem::Inactive) << true;
-        QTest::newRow("failed unit explained") << int(FakeSystem::Failed) << false;
+        QTest::newRow("failed unit not explained") << int(FakeSystem::Failed) << true;
+        QTest::newRow("unit restarting in a loop not explained")
+            << int(FakeSystem::Restarting) << true;
         QTest::newRow("running unit explained") << int(FakeSystem::Active) << false;
     }
 
@@ -514,11 +517,14 @@ private slots:
                    "\xe2\x97\x8f ntp.service\nLoaded: loaded\n\nDocs: man:ntpd(8)\n\n");
         QTest::newRow("only the first inactive line dropped")
             << QByteArray("a\ninactive b\n c inactive\nd") << QStringLiteral("a\nd\n");
-        QTest::newRow("failed unit explained")
-            << QByteArray("   Active: failed (Result: exit-code)\n") << QString();
+        QTest::newRow("failed unit's report dropped")
+            << QByteArray("   Active: failed (Result: exit-code)\n  Process: 1\n")
+            << QStringLiteral("Active: failed (Result: exit-code)\nProcess: 1\n\n");
         QTest::newRow("match made case-insensitive")
-            << QByteArray("   Active: Inactive (dead)\n") << QString();
-        QTest::newRow("empty report explained") << QByteArray() << QString();
+            << QByteArray("   Active: Inactive (dead)\n")
+            << QStringLiteral("Active: Inactive (dead)\n\n");
+        // systemctl could not run: the unit is not active all the same.
+        QTest::newRow("no report, no warning") << QByteArray() << QStringLiteral("\n");
     }
 
     void startResultReport()
@@ -575,7 +581,8 @@ private slots:
                 helper->refuseWith(QLatin1String(VornAdmin::Helper::ErrorFailed),
                                    QStringLiteral("denied"));
             A::dbusService(controller)
-                .moveAndRestart(source, QStringLiteral("/etc/ntp.conf"), QStringLiteral("ntp"));
+                .moveAndRestart(source, QStringLiteral("/etc/ntp.conf"), QStringLiteral("ntp"),
+                                QLatin1String(VornAdmin::Helper::DigestAbsent));
             QSignalSpy& spy = i ? writeError : written;
             QVERIFY(spy.wait());
         }
@@ -583,6 +590,15 @@ private slots:
         QCOMPARE(error.count(), 1);
         QCOMPARE(written.count(), 1);
         QCOMPARE(writeError.count(), 1);
+        QCOMPARE(writeError.first().at(0).toString(), QStringLiteral("denied"));
+        QCOMPARE(writeError.first().at(1).toBool(), false);
+
+        QSignalSpy commandError(&controller, &LogicController::serviceCommandError);
+        helper->refuseWith(QLatin1String(VornAdmin::Helper::ErrorNotAuthorized),
+                           QStringLiteral("you are not authorised to do this"));
+        controller.startServiceByDbus(QStringLiteral("ntp"));
+        QCOMPARE(commandError.count(), 1);
+        QCOMPARE(commandError.first(), (QVariantList{"ntp", "you are not authorised to do this"}));
     }
 
     void syncNeedsNetwork()
@@ -672,11 +688,215 @@ private slots:
         // Each temporary file is gone once the helper answered.
         QTRY_VERIFY(QDir(dir.path()).isEmpty());
 
-        // Saved changes stay marked until the next refresh.
+        // A saved change is saved once: a second save writes nothing again.
+        QVERIFY(!controller.hasUnsavedChanges());
         controller.applyConfig();
-        QTRY_COMPARE(written.count(), 4);
+        QTest::qWait(50);
+        QCOMPARE(helper->calls().size(), 2);
         controller.reloadSystemState();
         QVERIFY(A::changedServices(controller).isEmpty());
+    }
+
+    // The helper's answer comes late (password prompt, restart); the window
+    // stays usable meanwhile.
+    void answerClearsOnlyWhatItSaved()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        StubEditor* stub = addStubs(controller, {Ntp}).first();
+        stub->lines = QStringList{"server a "};
+        stub->change();
+        helper->holdInstallAnswers();
+        controller.applyConfig();
+        QTRY_COMPARE(helper->heldAnswers(), 1);
+        QVERIFY(controller.isSavePending());
+
+        // Edited again before the answer: that edit is not saved by it.
+        stub->lines = QStringList{"server a ", "server b "};
+        stub->change();
+        QSignalSpy written(&controller, &LogicController::confWrited);
+        helper->releaseHeld();
+        QVERIFY(written.wait());
+        QVERIFY(!controller.isSavePending());
+        QVERIFY(controller.hasUnsavedChanges());
+
+        // The next save carries the second edit, over the file the first one wrote.
+        controller.applyConfig();
+        QVERIFY(written.wait());
+        QCOMPARE(helper->contents(), (QStringList{"server a \n", "server a \nserver b \n"}));
+        QCOMPARE(helper->digests().at(1), VornAdmin::Helper::contentDigest("server a \n"));
+        QVERIFY(!controller.hasUnsavedChanges());
+    }
+
+    void saveAskedWhilePendingFollowsTheAnswer()
+    {
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        const QList<StubEditor*> stubs = addStubs(controller, {Ntp, Chrony});
+        for (StubEditor* stub : stubs) {
+            stub->lines = QStringList{"server a "};
+            stub->change();
+        }
+        helper->holdInstallAnswers();
+        controller.applyConfig();
+        QTRY_COMPARE(helper->heldAnswers(), 2);
+        stubs[0]->lines = QStringList{"server b "};
+        stubs[0]->change();
+        // One save of a file at a time: the helper would refuse a second one,
+        // or the second would be judged against the file before the first.
+        controller.applyConfig();
+        QTest::qWait(50);
+        QCOMPARE(helper->calls().size(), 2);
+
+        // Pending until every answer came, the follow-up's included.
+        QList<bool> pendingAtAnswer;
+        connect(&controller, &LogicController::confWrited, this,
+                [&]() { pendingAtAnswer << controller.isSavePending(); });
+        helper->releaseHeld();
+        QTRY_COMPARE(pendingAtAnswer.size(), 3);
+        QCOMPARE(pendingAtAnswer, (QList<bool>{true, true, false}));
+        QCOMPARE(helper->contents().last(), QStringLiteral("server b \n"));
+        QCOMPARE(helper->digests().last(), VornAdmin::Helper::contentDigest("server a \n"));
+        QVERIFY(!controller.hasUnsavedChanges());
+    }
+
+    void failedSaveKeepsEditsAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("errorName");
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::newRow("rejected file reported without the daemon's complaint")
+            << VornAdmin::Helper::ErrorFailed << false;
+        QTest::newRow("refusal reported without its text")
+            << VornAdmin::Helper::ErrorNotAuthorized << false;
+        QTest::newRow("file changed elsewhere not told apart")
+            << VornAdmin::Helper::ErrorChanged << true;
+    }
+
+    void failedSaveKeepsEditsAndSaysWhy()
+    {
+        QFETCH(QString, errorName);
+        QFETCH(bool, changedElsewhere);
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        StubEditor* stub = addStubs(controller, {Ntp}).first();
+        stub->lines = QStringList{"server a "};
+        stub->change();
+        const QString text = QStringLiteral("ntp did not run with the new configuration; the "
+                                            "previous file was put back");
+        helper->refuseWith(errorName, text);
+        QSignalSpy writeError(&controller, &LogicController::confWriteError);
+        controller.applyConfig();
+        QVERIFY(writeError.wait());
+        QCOMPARE(writeError.first(), (QVariantList{text, changedElsewhere}));
+        QVERIFY(controller.hasUnsavedChanges());
+        QVERIFY(!controller.isSavePending());
+    }
+
+    void digestTellsWhatWasRead_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("file read sent as absent")
+            << QByteArray("server a\n") << VornAdmin::Helper::contentDigest("server a\n");
+        QTest::newRow("missing file sent as a file")
+            << QByteArray() << QString(VornAdmin::Helper::DigestAbsent);
+        QTest::newRow("CRLF bytes digested as text")
+            << QByteArray("server a\r\n") << VornAdmin::Helper::contentDigest("server a\r\n");
+    }
+
+    void digestTellsWhatWasRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, digest);
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("etc"))));
+        if (!content.isEmpty()) {
+            QFile conf(root.filePath(QStringLiteral("etc/ntp.conf")));
+            QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write(content) == content.size());
+        }
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        StubEditor* stub = addStubs(controller, {Ntp}).first();
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        A::readConfAndFillWidgets(controller);
+        qunsetenv("VORN_SANDBOX_ROOT");
+        stub->lines = QStringList{"server b"};
+        stub->change();
+        QSignalSpy written(&controller, &LogicController::confWrited);
+        controller.applyConfig();
+        QVERIFY(written.wait());
+        QCOMPARE(helper->digests(), QStringList{digest});
+    }
+
+    void unreadableFileOffersNoEdits_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a directory in place of the file
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("Latin-1 file rewritten with replacement characters")
+            << QByteArray("server caf\xe9.example\n") << "It is not valid UTF-8 text.";
+        QTest::newRow("NUL byte read as text")
+            << QByteArray("server a\0\n", 10) << "It contains a NUL character.";
+        QTest::newRow("directory opened as an empty editor") << QByteArray() << "";
+    }
+
+    void unreadableFileOffersNoEdits()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir root;
+        const QString path = root.filePath(QStringLiteral("etc/ntp.conf"));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("etc"))));
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile conf(path);
+            QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write(content) == content.size());
+        }
+        FakeSystem sys;
+        LogicController controller(false);
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        StubEditor* stub = addStubs(controller, {Ntp}).first();
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        A::readConfAndFillWidgets(controller);
+        qunsetenv("VORN_SANDBOX_ROOT");
+
+        // The editor area says so instead of offering an empty editor.
+        const QString shownReason = A::unreadableConfs(controller).value(Ntp);
+        QVERIFY(!shownReason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(shownReason, reason);
+        const QList<QWidget*> pages = controller.getInstalledServiceWidgets();
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first() != stub);
+        const QString text = pages.first()->findChild<QLabel*>("reasonLabel")->text();
+        QVERIFY2(text.contains("/etc/ntp.conf") && text.contains(shownReason), qPrintable(text));
+        QVERIFY(pages.first()->findChildren<QAbstractButton*>().isEmpty());
+        A::setSelectedService(controller, Ntp);
+        A::setActiveService(controller, Ntp);
+        QCOMPARE(controller.getActiveServiceWidget(), pages.first());
+        QVERIFY(!controller.isMainSettingsAvailable());
+        controller.openMainSettingsDialog();
+        QCOMPARE(stub->mainSettingsOpened, 0);
+
+        // Never rewritten, and the reason reaches the user.
+        stub->lines = QStringList{"server a"};
+        stub->change();
+        QSignalSpy writeError(&controller, &LogicController::confWriteError);
+        controller.applyConfig();
+        QCOMPARE(writeError.count(), 1);
+        QVERIFY(writeError.first().at(0).toString().contains(shownReason));
+        QTest::qWait(50);
+        QVERIFY(helper->calls().isEmpty());
+        QVERIFY(QDir(dir.path()).isEmpty());
     }
 
     void temporaryFileIsPrivate()
@@ -793,12 +1013,29 @@ private slots:
         QVERIFY(conf.remove());
         QVERIFY(QDir().mkpath(conf.fileName()));
         controller.reloadSystemState();
-        const QSet<PackageIndex> unreadable = A::unreadableConfs(controller);
+        const QList<PackageIndex> unreadable = A::unreadableConfs(controller).keys();
+        const QString refusedSave = controller.saveCurrentConfig();
+
+        // Mended and reloaded, it is read and saved again.
+        QVERIFY(QDir(conf.fileName()).removeRecursively());
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("server mended.example.org\n");
+        conf.close();
+        controller.reloadSystemState();
+        const QList<PackageIndex> unreadableAfterMend = A::unreadableConfs(controller).keys();
+        const QStringList mendedNames =
+            controller.getInstalledServicesMap().value(Ntp)->getServerNames();
+        const QString save = controller.saveCurrentConfig();
         qunsetenv("VORN_SANDBOX_ROOT");
 
         QCOMPARE(names, QStringList{"sandbox.example.org"});
         QCOMPARE(path, QStringLiteral("/etc/ntp.conf"));
-        QCOMPARE(unreadable, QSet<PackageIndex>{Ntp});
+        QCOMPARE(unreadable, QList<PackageIndex>{Ntp});
+        QCOMPARE(refusedSave, QString());
+        QCOMPARE(unreadableAfterMend, QList<PackageIndex>());
+        QCOMPARE(mendedNames, QStringList{"mended.example.org"});
+        QVERIFY(!save.isEmpty());
+        QVERIFY(QFile::remove(save));
     }
 
     void eachInstalledEditorIsFilledFromItsFile()

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -15,6 +16,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -90,8 +94,12 @@ private slots:
     void listsInstalledServicesWithTheirStates();
     void addedServiceIsListedAfterReload();
     void editedServerIsInstalledWithBackupAndRestart();
+    void fileEditedInShellIsKept();
+    void failedRestartShowsHelpersText();
     void timesyncdEditReachesItsFile();
+    void chronyEditReachesItsFile();
     void stopAndStartChangeIconAndAction();
+    void failedStartShowsTheUnitsReport();
     void disableAndEnableChangeUnitFileState();
     void syncNowReportsTheHelpersAnswer_data();
     void syncNowReportsTheHelpersAnswer();
@@ -102,6 +110,14 @@ private:
     QModelIndex rowOf(const QString& service) const;
     QStringList shownRows() const;
     QString statusText() const;
+    // Adds a server through the ntp editor's dialog, as the user would.
+    bool addNtpServer(const QString& name);
+    // Answers the next message box with answer once it came (the helper's
+    // answer may take a while) and returns its text.
+    QString answerNextBox(QMessageBox::StandardButton answer);
+    // The names in the server lists of the editor shown.
+    QStringList shownServers() const;
+    void screenshot(const QString& name, QWidget* box = nullptr) const;
 
     QTemporaryDir iconDir;
     std::unique_ptr<MainWindow> window;
@@ -152,6 +168,33 @@ QString MainWindowE2eTest::statusText() const
     const QList<QLabel*> labels =
         window->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     return labels.size() == 2 ? labels.at(1)->text() : QString();
+}
+
+// With VORN_E2E_SCREENSHOTS naming a directory, the window (with the message
+// box over it, if any) is saved there as name.png, to look at what a user sees.
+void MainWindowE2eTest::screenshot(const QString& name, QWidget* box) const
+{
+    const QString dir = qEnvironmentVariable("VORN_E2E_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    // Lets the layouts follow the texts just set.
+    QTest::qWait(100);
+    const QPixmap windowPicture = window->grab();
+    const QPixmap boxPicture = box ? box->grab() : QPixmap();
+    QPixmap picture(windowPicture.size().expandedTo(boxPicture.size() + QSize(40, 40)));
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, windowPicture);
+    if (box) {
+        const QRect place(QPoint((picture.width() - boxPicture.width()) / 2,
+                                 (picture.height() - boxPicture.height()) / 2),
+                          boxPicture.size());
+        painter.drawPixmap(place.topLeft(), boxPicture);
+        painter.setPen(Qt::black);
+        painter.drawRect(place.adjusted(-1, -1, 0, 0));
+    }
+    painter.end();
+    QVERIFY(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
 QStringList MainWindowE2eTest::shownRows() const
@@ -259,7 +302,10 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     QVERIFY(action("saveAction")->isEnabled());
 
     action("saveAction")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!action("saveAction")->isEnabled(), 20000);
+    // Reload waits for the helper's answer, and Save stays off after it.
+    QVERIFY(!action("reloadAction")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
 
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
     QVERIFY2(written.contains("ntp.sandbox.example"), written.constData());
@@ -269,6 +315,126 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
     QVERIFY(SandboxSession::systemdCalls().contains(QStringLiteral("TryRestartUnit ntp.service")));
     QCOMPARE(rowOf(QStringLiteral("ntp")).data(MainWindow::StateRole).toInt(), int(Synchronized));
+    QCOMPARE(statusText(), QStringLiteral("Configuration saved, service restarted."));
+    screenshot(QStringLiteral("after-save"));
+}
+
+bool MainWindowE2eTest::addNtpServer(const QString& serverName)
+{
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    auto* plus = stack && stack->currentWidget()
+                     ? stack->currentWidget()->findChild<QPushButton*>(QStringLiteral("plusBtn"))
+                     : nullptr;
+    if (!plus)
+        return false;
+    bool dialogSeen = false;
+    ModalDriver::onNextModal([&dialogSeen, serverName](QWidget* dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("nameLE")) : nullptr;
+        auto* buttons =
+            dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!name || !buttons)
+            return;
+        dialogSeen = true;
+        name->setText(serverName);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    plus->click();
+    return dialogSeen;
+}
+
+QString MainWindowE2eTest::answerNextBox(QMessageBox::StandardButton answer)
+{
+    auto text = std::make_shared<QString>();
+    auto seen = std::make_shared<bool>(false);
+    ModalDriver::onNextModal(
+        [text, seen, answer](QWidget* modal) {
+            *seen = true;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            *text = box->text();
+            box->button(answer)->click();
+        },
+        20000);
+    QElapsedTimer waited;
+    waited.start();
+    while (!*seen && waited.elapsed() < 25000)
+        QTest::qWait(20);
+    return *text;
+}
+
+QStringList MainWindowE2eTest::shownServers() const
+{
+    QStringList names;
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    if (!stack || !stack->currentWidget())
+        return names;
+    for (const QListWidget* list : stack->currentWidget()->findChildren<QListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+    }
+    return names;
+}
+
+void MainWindowE2eTest::fileEditedInShellIsKept()
+{
+    const QString conf = SandboxSession::rootPath(QStringLiteral("/etc/ntp.conf"));
+    // While the program shows the file, an administrator edits it in a shell.
+    QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"),
+                               {QStringLiteral("-c"),
+                                QStringLiteral("printf 'server shell.example iburst\\n' >> \"$1\""),
+                                QStringLiteral("sh"), conf}),
+             0);
+    const QByteArray shellEdited = SandboxSession::readFile(conf);
+    QVERIFY(shellEdited.endsWith("server shell.example iburst\n"));
+
+    QVERIFY(addNtpServer(QStringLiteral("program.example")));
+    action("saveAction")->trigger();
+    const QString question = answerNextBox(QMessageBox::Yes);
+    QVERIFY2(
+        question.startsWith(QStringLiteral("The configuration file was changed elsewhere since "
+                                           "it was read, so nothing was saved:\n")),
+        qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("/etc/ntp.conf was changed by someone else")),
+             qPrintable(question));
+
+    // Nothing was written and nothing restarted; the reload shows the shell's edit.
+    QCOMPARE(SandboxSession::readFile(conf), shellEdited);
+    QVERIFY(!SandboxSession::systemdCalls().contains(QStringLiteral("TryRestartUnit ntp.service")));
+    QTRY_VERIFY(shownServers().contains(QStringLiteral("shell.example")));
+    QVERIFY(!shownServers().contains(QStringLiteral("program.example")));
+    QVERIFY(!action("saveAction")->isEnabled());
+
+    // Saved again over the file as it is now, the program's edit goes in beside the shell's.
+    QVERIFY(addNtpServer(QStringLiteral("program.example")));
+    action("saveAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
+    const QByteArray written = SandboxSession::readFile(conf);
+    QVERIFY2(written.contains("shell.example") && written.contains("program.example"),
+             written.constData());
+}
+
+void MainWindowE2eTest::failedRestartShowsHelpersText()
+{
+    QFile failNext(SandboxSession::statePath(QStringLiteral("units/ntp.service/failnext")));
+    QVERIFY(failNext.open(QIODevice::WriteOnly));
+    failNext.write("1\n");
+    failNext.close();
+    const QString conf = SandboxSession::rootPath(QStringLiteral("/etc/ntp.conf"));
+    const QByteArray before = SandboxSession::readFile(conf);
+
+    QVERIFY(addNtpServer(QStringLiteral("program.example")));
+    action("saveAction")->trigger();
+    const QString warning = answerNextBox(QMessageBox::Ok);
+    QCOMPARE(warning,
+             QStringLiteral("Config save failed due to unexpected errors.\nntp did not run "
+                            "with the new configuration; the previous file was put back"));
+    QCOMPARE(statusText(),
+             QStringLiteral("ntp did not run with the new configuration; the previous file was put "
+                            "back"));
+    QCOMPARE(SandboxSession::readFile(conf), before);
+    QVERIFY(action("saveAction")->isEnabled());
 }
 
 void MainWindowE2eTest::timesyncdEditReachesItsFile()
@@ -301,7 +467,9 @@ void MainWindowE2eTest::timesyncdEditReachesItsFile()
     QVERIFY(dialogSeen);
 
     action("saveAction")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!action("saveAction")->isEnabled(), 20000);
+    // Reload stays disabled until the helper has answered.
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
 
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
     QVERIFY2(written.startsWith("[Time] \n"), written.constData());
@@ -320,6 +488,52 @@ void MainWindowE2eTest::timesyncdEditReachesItsFile()
              QByteArray("inactive\n"));
     QCOMPARE(rowOf(QStringLiteral("systemd-timesyncd")).data(MainWindow::StateRole).toInt(),
              int(Stopped));
+}
+
+void MainWindowE2eTest::chronyEditReachesItsFile()
+{
+    const QString confPath = QStringLiteral("/etc/chrony/chrony.conf");
+    auto* view = window->findChild<QListView*>(QStringLiteral("servicesListView"));
+    const QModelIndex chrony = rowOf(QStringLiteral("chrony"));
+    QVERIFY(chrony.isValid());
+    view->selectionModel()->setCurrentIndex(chrony, QItemSelectionModel::ClearAndSelect);
+    auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    QVERIFY(stack && stack->currentWidget());
+    QCOMPARE(stack->currentWidget()->windowTitle(), QStringLiteral("Chrony servers and pools"));
+    auto* plus = stack->currentWidget()->findChild<QPushButton*>(QStringLiteral("plusBtn"));
+    QVERIFY(plus);
+
+    bool dialogSeen = false;
+    ModalDriver::onNextModal([&dialogSeen](QWidget* dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("nameLE")) : nullptr;
+        auto* buttons =
+            dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!name || !buttons)
+            return;
+        dialogSeen = true;
+        name->setText(QStringLiteral("chrony.sandbox.example"));
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    plus->click();
+    QVERIFY(dialogSeen);
+    action("saveAction")->trigger();
+    // Reload stays disabled until the helper has answered.
+    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(!action("saveAction")->isEnabled());
+
+    // The whole file is rewritten: the new server beside everything read.
+    const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
+    for (const char* line :
+         {"server chrony.sandbox.example \n", "server 192.0.2.10 iburst maxpoll 8 minpoll 4 \n",
+          "pool 2.debian.pool.ntp.org iburst \n", "makestep 1.0 3 \n",
+          "allow 192.0.2.0/24 \ndeny 192.0.2.128/25 \n", "keyfile /etc/chrony/chrony.keys \n"})
+        QVERIFY2(written.contains(line), written.constData());
+    const QByteArray backup = SandboxSession::readFile(SandboxSession::rootPath(
+        QStringLiteral("/var/backups/vornadmin-helper/etc_chrony_chrony.conf.1")));
+    QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
+    // The sample's ntp is untouched by chrony's save.
+    QCOMPARE(SandboxSession::readFile(SandboxSession::rootPath(QStringLiteral("/etc/ntp.conf"))),
+             SandboxSession::readFile(SandboxSession::samplePath(QStringLiteral("/etc/ntp.conf"))));
 }
 
 void MainWindowE2eTest::stopAndStartChangeIconAndAction()
@@ -346,6 +560,34 @@ void MainWindowE2eTest::stopAndStartChangeIconAndAction()
     QCOMPARE(SandboxSession::systemdCalls().filter(jobs),
              QStringList({QStringLiteral("StopUnit ntp.service"),
                           QStringLiteral("StartUnit ntp.service")}));
+}
+
+void MainWindowE2eTest::failedStartShowsTheUnitsReport()
+{
+    QAction* startStop = action("startStopServiceAction");
+    startStop->trigger();
+    QCOMPARE(startStop->text(), QStringLiteral("S&tart service"));
+
+    // The daemon dies at once: the start job fails and the unit is "failed".
+    QFile failNext(SandboxSession::statePath(QStringLiteral("units/ntp.service/failnext")));
+    QVERIFY(failNext.open(QIODevice::WriteOnly) && failNext.write("1\n") == 2);
+    failNext.close();
+    QString text;
+    ModalDriver::onNextModal([this, &text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        text = box->text();
+        screenshot(QStringLiteral("after-failed-start"), box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    startStop->trigger();
+
+    QVERIFY2(text.startsWith(QStringLiteral("Service ntp can't start.\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nActive: failed (Result: exit-code)")),
+             qPrintable(text));
+    QCOMPARE(rowOf(QStringLiteral("ntp")).data(MainWindow::StateRole).toInt(), int(Stopped));
+    QCOMPARE(startStop->text(), QStringLiteral("S&tart service"));
 }
 
 void MainWindowE2eTest::disableAndEnableChangeUnitFileState()

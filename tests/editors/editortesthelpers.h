@@ -10,15 +10,16 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-// Parses text the way the controller parses a configuration file.
-inline PlainConfMap parseConf(const QByteArray& text)
+// Parses text the way the controller parses a configuration file for an
+// editor with the given order-bound directives.
+inline PlainConfMap parseConf(const QByteArray& text, const QStringList& orderBound = {})
 {
     QTemporaryFile file;
     if (!file.open())
         return {};
     file.write(text);
     file.close();
-    return LogicController::readPlainConfFile(file.fileName());
+    return LogicController::readPlainConfFile(file.fileName(), nullptr, orderBound);
 }
 
 // The text the controller writes for the given lines.

@@ -1,4 +1,7 @@
 #include "abstractserviceclass.h"
+#include "chronymainsettdialog.h"
+#include "chronyservsettdialog.h"
+#include "chronywidget.h"
 #include "customlistwidget.h"
 #include "linuxptpmainsettdialog.h"
 #include "linuxptpwidget.h"
@@ -84,6 +87,14 @@ void TestAbstractServiceClass::metaObjectOrder_data()
         << &LinuxptpMainSettDialog::staticMetaObject << QStringList();
     QTest::newRow("OpenNTPD main settings form")
         << &OpenntpdMainSettDialog::staticMetaObject << QStringList();
+    QTest::newRow("chrony editor")
+        << &ChronyWidget::staticMetaObject
+        << QStringList{"openMainSettings()", "openServerSettings()", "createServerSettings()"};
+    QTest::newRow("chrony server dialog")
+        << &ChronyServSettDialog::staticMetaObject << QStringList{"showExtendedSettings(int)"};
+    QTest::newRow("chrony main settings dialog")
+        << &ChronyMainSettDialog::staticMetaObject
+        << QStringList{"selectDriftFile()", "selectKeyFile()", "selectLogDir()"};
 }
 
 void TestAbstractServiceClass::metaObjectOrder()

@@ -73,6 +73,12 @@ QString chronydComplaint(const QByteArray& text, bool* ran)
     return QString::fromUtf8(process.readAllStandardError());
 }
 
+// Fills the editor as the controller does.
+void fill(ChronyWidget& editor, const QByteArray& text)
+{
+    editor.fillFromConf(parseConf(text, editor.getOrderBoundDirectives()));
+}
+
 } // namespace
 
 class TestChronyWidget : public QObject
@@ -174,7 +180,7 @@ void TestChronyWidget::writesGoldenFiles()
 {
     QFETCH(QString, name);
     ChronyWidget editor;
-    editor.fillFromConf(parseConf(fixture(name + QStringLiteral(".conf"))));
+    fill(editor, fixture(name + QStringLiteral(".conf")));
     QCOMPARE(confText(editor.getConfLines()), fixture(name + QStringLiteral(".expected")));
 }
 
@@ -216,6 +222,12 @@ void TestChronyWidget::writesLines_data()
     QTest::newRow("comment comes back with a space") << QByteArray("# x\n") << QStringList{"# x "};
     QTest::newRow("rtcsync arguments ignored")
         << QByteArray("rtcsync now\n") << QStringList{"rtcsync "};
+    QTest::newRow("access rules keep their order among one another")
+        << QByteArray("deny 10.1/16\nallow all 10/8\ncmdallow 127.0.0.1\nrtcsync\n"
+                      "cmddeny all\nallow 192.0.2.0/24\nlocal stratum 10\n")
+        << QStringList{
+               "local stratum 10 ", "deny 10.1/16 ",       "allow all 10/8 ", "cmdallow 127.0.0.1 ",
+               "cmddeny all ",      "allow 192.0.2.0/24 ", "rtcsync "};
     QTest::newRow("pool and server of one name share a line")
         << QByteArray("server a iburst\npool a\n") << QStringList{"pool a "};
 }
@@ -225,7 +237,7 @@ void TestChronyWidget::writesLines()
     QFETCH(QByteArray, conf);
     QFETCH(QStringList, lines);
     ChronyWidget editor;
-    editor.fillFromConf(parseConf(conf));
+    fill(editor, conf);
     QCOMPARE(editor.getConfLines(), lines);
 }
 
@@ -244,12 +256,12 @@ void TestChronyWidget::writingIsIdempotent()
 {
     QFETCH(QByteArray, conf);
     ChronyWidget first;
-    first.fillFromConf(parseConf(conf));
+    fill(first, conf);
     const QStringList written = first.getConfLines();
     QCOMPARE(first.getConfLines(), written);
 
     ChronyWidget second;
-    second.fillFromConf(parseConf(confText(written)));
+    fill(second, confText(written));
     QCOMPARE(second.getConfLines(), written);
 }
 
@@ -269,7 +281,7 @@ void TestChronyWidget::chronydAcceptsRewrites()
         QSKIP("chronyd refuses the file as it is");
 
     ChronyWidget editor;
-    editor.fillFromConf(parseConf(conf));
+    fill(editor, conf);
     const QByteArray written = confText(editor.getConfLines());
     QCOMPARE(chronydComplaint(written, &ran), QString());
 }
@@ -277,7 +289,7 @@ void TestChronyWidget::chronydAcceptsRewrites()
 void TestChronyWidget::emptyFileGivesNothing()
 {
     ChronyWidget editor;
-    editor.fillFromConf(parseConf(fixture("example.conf")));
+    fill(editor, fixture("example.conf"));
     editor.fillFromConf(PlainConfMap());
     QVERIFY(editor.getServerNames().isEmpty());
     QVERIFY(editor.getConfLines().isEmpty());
@@ -317,7 +329,7 @@ void TestChronyWidget::addsServers()
 void TestChronyWidget::editsRenamesAndDeletes()
 {
     ChronyWidget editor;
-    editor.fillFromConf(parseConf("server a nts minpoll 6 prefer\nserver z\n"));
+    fill(editor, "server a nts minpoll 6 prefer\nserver z\n");
     const Form f = form(editor);
     f.list->setCurrentRow(0);
     QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
@@ -374,7 +386,7 @@ void TestChronyWidget::untouchedServerEditKeepsLine()
     QFETCH(QByteArray, conf);
     QFETCH(QString, line);
     ChronyWidget editor;
-    editor.fillFromConf(parseConf(conf));
+    fill(editor, conf);
     ModalDriver::acceptNext();
     form(editor).sett->click();
     QCOMPARE(editor.getConfLines(), QStringList{line});
@@ -383,7 +395,7 @@ void TestChronyWidget::untouchedServerEditKeepsLine()
 void TestChronyWidget::keyCanBeSwitchedOff()
 {
     ChronyWidget editor;
-    editor.fillFromConf(parseConf("server 192.0.2.1 keyid 5\n"));
+    fill(editor, "server 192.0.2.1 keyid 5\n");
     ModalDriver::onNextModal([](QWidget* dialog) {
         child<QCheckBox>(dialog, "keyChB")->setChecked(false);
         static_cast<QDialog*>(dialog)->accept();
@@ -408,7 +420,7 @@ void TestChronyWidget::untouchedMainSettingsKeepFile()
 {
     QFETCH(QByteArray, conf);
     ChronyWidget editor;
-    editor.fillFromConf(parseConf(conf));
+    fill(editor, conf);
     const QStringList before = editor.getConfLines();
     QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
     runMainSettings(editor, {});
@@ -457,7 +469,7 @@ void TestChronyWidget::mainSettingsMerge()
     QFETCH(QStringList, lines);
 
     ChronyWidget editor;
-    editor.fillFromConf(parseConf(conf));
+    fill(editor, conf);
     runMainSettings(editor, [=](QWidget* dialog) {
         QWidget* widget = dialog->findChild<QWidget*>(field);
         QVERIFY(widget);
@@ -484,7 +496,7 @@ void TestChronyWidget::mainSettingsShowFileAsItIsNow()
     // A box checked in an opening that was cancelled must not reach a file
     // that never had its setting.
     ChronyWidget editor;
-    editor.fillFromConf(parseConf("makestep 1 3\nlog tracking\n"));
+    fill(editor, "makestep 1 3\nlog tracking\n");
     runMainSettings(
         editor,
         [](QWidget* dialog) {
@@ -493,12 +505,9 @@ void TestChronyWidget::mainSettingsShowFileAsItIsNow()
         },
         false);
 
-    ChronyWidget other;
-    other.fillFromConf(parseConf("server a\n"));
     bool includeShown = true;
     bool statisticsShown = true;
-    runMainSettings(editor, {}, false);
-    editor.fillFromConf(parseConf("server a\n"));
+    fill(editor, "server a\n");
     runMainSettings(editor, [&](QWidget* dialog) {
         includeShown = child<QCheckBox>(dialog, "makeStepChB")->isChecked();
         statisticsShown = child<QCheckBox>(dialog, "statisticsChB")->isChecked();

@@ -189,6 +189,16 @@ void TestNtpWidget::writesLines_data()
     QTest::newRow("option arguments stay with their options")
         << QByteArray("server 127.127.28.0 mode 1 refid SHM stratum 10 time1 0.5\n")
         << QStringList{"server 127.127.28.0 mode 1 refid SHM stratum 10 time1 0.5 "};
+    // Each value option must stay before its value; the idempotency row of
+    // every option cannot see a mangled line that reads and writes alike.
+    QTest::newRow("NTS options keep their values")
+        << QByteArray("server a nts ca /etc/ca.pem aead AES_SIV_CMAC_256\n")
+        << QStringList{"server a aead AES_SIV_CMAC_256 ca /etc/ca.pem nts "};
+    QTest::newRow("reference clock options keep their values")
+        << QByteArray("server 127.127.20.1 subtype 2 path /dev/gps0 ppspath /dev/pps0 baud 9600 "
+                      "time2 -0.2 unit 1 flag1 1 flag2 0 flag3 1 flag4 0\n")
+        << QStringList{"server 127.127.20.1 baud 9600 flag1 1 flag2 0 flag3 1 flag4 0 "
+                       "path /dev/gps0 ppspath /dev/pps0 subtype 2 time2 -0.2 unit 1 "};
     QTest::newRow("ttl and bias keep arguments")
         << QByteArray("pool p ttl 4 bias -0.5\n") << QStringList{"pool p bias -0.5 ttl 4 "};
     QTest::newRow("option without argument ends the line")
@@ -385,9 +395,12 @@ void TestNtpWidget::untouchedEditKeepsLine()
     QFETCH(QString, line);
     NtpWidget editor;
     editor.fillFromConf(parseConf(conf));
+    QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
     ModalDriver::onNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
     form(editor).sett->click();
     QCOMPARE(editor.getConfLines(), QStringList{line});
+    // Nothing to save either.
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestNtpWidget::editChangesTypeAndKey()
@@ -491,15 +504,24 @@ void TestNtpWidget::mainSettingsMerge_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("marks");
 
-    QTest::newRow("path replaced") << QByteArray("driftfile /old\n") << "/old"
-                                   << "/new.drift" << true << QStringList{"driftfile /new.drift "};
+    QTest::newRow("path replaced")
+        << QByteArray("driftfile /old\n") << "/old"
+        << "/new.drift" << true << QStringList{"driftfile /new.drift "} << true;
     QTest::newRow("path added") << QByteArray() << ""
-                                << "/n" << true << QStringList{"driftfile /n "};
+                                << "/n" << true << QStringList{"driftfile /n "} << true;
     QTest::newRow("empty path writes no line") << QByteArray("driftfile /old\n") << "/old"
-                                               << "" << true << QStringList{};
-    QTest::newRow("cancel keeps path") << QByteArray("driftfile /old\n") << "/old"
-                                       << "/new" << false << QStringList{"driftfile /old "};
+                                               << "" << true << QStringList{} << true;
+    QTest::newRow("cancel keeps path")
+        << QByteArray("driftfile /old\n") << "/old"
+        << "/new" << false << QStringList{"driftfile /old "} << false;
+    QTest::newRow("path accepted as shown marks a change")
+        << QByteArray("server a\ndriftfile /old\n") << "/old"
+        << "/old" << true << QStringList{"driftfile /old ", "server a "} << false;
+    QTest::newRow("no path accepted empty marks a change")
+        << QByteArray("server a\n") << ""
+        << "" << true << QStringList{"server a "} << false;
 }
 
 void TestNtpWidget::mainSettingsMerge()
@@ -509,6 +531,7 @@ void TestNtpWidget::mainSettingsMerge()
     QFETCH(QString, typed);
     QFETCH(bool, accept);
     QFETCH(QStringList, lines);
+    QFETCH(bool, marks);
 
     NtpWidget editor;
     editor.fillFromConf(parseConf(conf));
@@ -525,8 +548,8 @@ void TestNtpWidget::mainSettingsMerge()
     });
     editor.openMainSettings();
     QCOMPARE(seen, shown);
-    QCOMPARE(changed.count(), accept ? 1 : 0);
-    if (accept)
+    QCOMPARE(changed.count(), marks ? 1 : 0);
+    if (marks)
         QCOMPARE(changed.at(0).at(0).value<PackageIndex>(), Ntp);
     QCOMPARE(editor.getConfLines(), lines);
 

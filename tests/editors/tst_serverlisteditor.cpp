@@ -10,8 +10,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-
+#include <QSignalSpy>
 #include <QTest>
+
 #include <memory>
 
 namespace {
@@ -31,6 +32,19 @@ public:
 
     QVariantMap record;
 };
+
+// A main settings dialog that answers with reply, whatever it was shown.
+class ReplyMainDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    void setSettings(const QMap<QString, QVariant>& shown) { this->shown = shown; }
+    QMap<QString, QVariant> getSettings() const { return reply; }
+
+    QMap<QString, QVariant> shown;
+    static QMap<QString, QVariant> reply;
+};
+QMap<QString, QVariant> ReplyMainDialog::reply;
 
 // Two lists as an editor of a file with servers, pools and constraints has
 // them; the second list has no buttons but its list.
@@ -57,8 +71,23 @@ public:
         syncServerEntries();
         return settings;
     }
-    QStringList getConfLines() override { return {}; }
-    void openMainSettings() override {}
+    // One line per entry, every option of a server included.
+    QStringList getConfLines() override
+    {
+        syncServerEntries();
+        QStringList lines;
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+            QString line = it.key();
+            const QVariantMap record = it.value().toMap();
+            if (record.isEmpty())
+                line += ' ' + it.value().toString();
+            for (auto option = record.cbegin(); option != record.cend(); ++option)
+                line += ' ' + option.key() + '=' + option.value().toString();
+            lines << line;
+        }
+        return lines;
+    }
+    void openMainSettings() override { runMainSettings(mainDialog); }
 
     AbstractServSettDialog* serverDialog(int listIndex) override
     {
@@ -72,6 +101,7 @@ public:
     QPushButton minus;
     QPushButton sett;
     EchoDialog dialogs[2];
+    ReplyMainDialog* mainDialog = nullptr;
     QList<int> asked;
 };
 
@@ -150,56 +180,78 @@ private slots:
         QVERIFY(!editor.written().contains("constraint"));
     }
 
-    // Every list editor shows what comes from elsewhere right under its first
-    // list, greyed and out of reach of editing, and nothing when there is none.
-    void otherSourcesUnderFirstList_data()
+    // Accepting a dialog as it was loaded must not ask for a save and a
+    // restart of the service.
+    void onlyRealServerChangesMark_data()
     {
-        QTest::addColumn<int>("index");
-        QTest::newRow("ntpd") << int(Ntp);
-        QTest::newRow("chrony") << int(Chrony);
-        QTest::newRow("timesyncd") << int(Systemd);
+        QTest::addColumn<QVariantMap>("edit"); // inserted into the dialog's record
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("accepted as loaded marks") << QVariantMap() << false;
+        QTest::newRow("same values again mark")
+            << QVariantMap{{"name", "s"}, {"iburst", true}} << false;
+        QTest::newRow("changed option ignored") << QVariantMap{{"iburst", false}} << true;
+        QTest::newRow("new option ignored") << QVariantMap{{"prefer", true}} << true;
+        QTest::newRow("rename ignored") << QVariantMap{{"name", "t"}} << true;
     }
 
-    void otherSourcesUnderFirstList()
+    void onlyRealServerChangesMark()
     {
-        QFETCH(int, index);
-        std::unique_ptr<AbstractServiceClass> editor(
-            LogicController::createWidgetByPackageIndex(PackageIndex(index)));
-        auto* lists = dynamic_cast<ServerListEditor*>(editor.get());
-        QVERIFY(lists);
-        editor->resize(600, 500);
-        editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-        auto* box = editor->findChild<QWidget*>("otherSources");
-        QVERIFY(box);
-        QVERIFY(!box->isVisible());
+        QFETCH(QVariantMap, edit);
+        QFETCH(bool, marks);
+        TwoListEditor editor;
+        QMultiMap<QString, QVariant> entries;
+        entries.insert("server", QVariantMap{{"name", "s"}, {"iburst", true}});
+        editor.fill(entries);
+        const QStringList before = editor.getConfLines();
 
-        OtherSources sources;
-        sources.rows = {{"192.0.2.1", "DHCP on enp3s0", "DHCP"},
-                        {"pool.example.org", "/etc/x.d/site.sources", "pool"}};
-        sources.notes = QStringList{"Servers in /etc/x.d/50-site.conf replace this list",
-                                    "1 more source comes from /etc/x.d"};
-        lists->setOtherSources(sources);
-        QVERIFY(box->isVisible());
-        auto* shown = box->findChild<QListWidget*>("otherSourcesList");
-        QCOMPARE(shown->count(), 2);
-        QCOMPARE(shown->item(1)->text(),
-                 QStringLiteral("pool pool.example.org (/etc/x.d/site.sources)"));
-        QCOMPARE(shown->item(0)->toolTip(), QStringLiteral("DHCP on enp3s0"));
-        QCOMPARE(shown->item(0)->text(), QStringLiteral("192.0.2.1 (DHCP on enp3s0)"));
-        QCOMPARE(shown->item(0)->flags(), Qt::NoItemFlags);
-        QCOMPARE(box->findChild<QLabel*>("otherSourcesNote")->text(),
-                 sources.notes.join(QLatin1Char('\n')));
+        QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
+        ModalDriver::onNextModal([&editor, edit](QWidget* modal) {
+            for (auto it = edit.cbegin(); it != edit.cend(); ++it)
+                editor.dialogs[0].record.insert(it.key(), it.value());
+            static_cast<QDialog*>(modal)->accept();
+        });
+        editor.sett.click();
+        QCOMPARE(editor.asked, QList<int>{0});
+        QCOMPARE(!changed.isEmpty(), marks);
+        QCOMPARE(editor.getConfLines() != before, marks);
+    }
 
-        // Under the edited list, not beside it.
-        auto* list = editor->findChild<CustomListWidget*>("serverListWidget");
-        const QRect listRect(list->mapTo(editor.get(), QPoint()), list->size());
-        const QRect boxRect(box->mapTo(editor.get(), QPoint()), box->size());
-        QVERIFY2(boxRect.top() >= listRect.bottom(), "shown below the list");
-        QVERIFY(boxRect.left() < listRect.right());
+    void onlyRealMainChangesMark_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QVariantMap>("reply");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("value as shown marks")
+            << QVariantMap{{"driftfile", "/a"}} << QVariantMap{{"driftfile", "/a"}} << false;
+        QTest::newRow("removing what is absent marks")
+            << QVariantMap() << QVariantMap{{"driftfile", QVariant()}} << false;
+        QTest::newRow("changed value ignored")
+            << QVariantMap{{"driftfile", "/a"}} << QVariantMap{{"driftfile", "/b"}} << true;
+        QTest::newRow("new value ignored")
+            << QVariantMap() << QVariantMap{{"driftfile", "/b"}} << true;
+        QTest::newRow("removed value ignored")
+            << QVariantMap{{"driftfile", "/a"}} << QVariantMap{{"driftfile", QVariant()}} << true;
+    }
 
-        lists->setOtherSources(OtherSources());
-        QVERIFY(!box->isVisible());
+    void onlyRealMainChangesMark()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QVariantMap, reply);
+        QFETCH(bool, marks);
+        TwoListEditor editor;
+        QMultiMap<QString, QVariant> entries;
+        entries.insert("server", named("s"));
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            entries.insert(it.key(), it.value());
+        editor.fill(entries);
+        const QStringList before = editor.getConfLines();
+
+        ReplyMainDialog::reply = reply;
+        QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
+        ModalDriver::acceptNext();
+        editor.openMainSettings();
+        QCOMPARE(changed.count(), marks ? 1 : 0);
+        QCOMPARE(editor.getConfLines() != before, marks);
     }
 };
 

@@ -180,6 +180,9 @@ void TestSystemdWidget::writesLines_data()
 
     QTest::newRow("empty NTP line gives no entry and no line")
         << QByteArray("[Time]\nNTP=\n") << QStringList{"[Time] "};
+    QTest::newRow("empty NTP line drops the names above it, as timesyncd does")
+        << QByteArray("[Time]\nNTP=a\nFallbackNTP=f\nNTP=\nNTP=b c\nFallbackNTP=\n")
+        << QStringList{"[Time] ", "NTP=c b "};
     QTest::newRow("servers of several lines on one line")
         << QByteArray("[Time]\nNTP=a b\nNTP=c\nFallbackNTP=f\n")
         << QStringList{"[Time] ", "NTP=c b a ", "FallbackNTP=f "};
@@ -400,6 +403,7 @@ void TestSystemdWidget::mainSettings()
     QFETCH(QStringList, lines);
     SystemdWidget editor;
     editor.fillFromConf(parseConf(conf));
+    const QStringList before = editor.getConfLines();
     QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
     // Twice: the second opening shows what the first one stored.
     for (int run = 0; run < 2; ++run) {
@@ -417,8 +421,10 @@ void TestSystemdWidget::mainSettings()
         editor.openMainSettings();
         QCOMPARE(editor.getConfLines(), lines);
     }
-    QCOMPARE(changed.count(), 2);
-    QCOMPARE(changed.first().at(0).value<PackageIndex>(), Systemd);
+    // Only an opening that changed the file marks the service changed.
+    QCOMPARE(changed.count(), lines == before ? 0 : 1);
+    if (!changed.isEmpty())
+        QCOMPARE(changed.first().at(0).value<PackageIndex>(), Systemd);
 }
 
 void TestSystemdWidget::mainSettingsCancelled()

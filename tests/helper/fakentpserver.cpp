@@ -28,10 +28,14 @@ void FakeNtpServer::answer()
     while (socket.hasPendingDatagrams()) {
         const QNetworkDatagram request = socket.receiveDatagram();
         ++received;
+        this->request = request.data();
         if (fault == Fault::Silent || request.data().size() < SntpPacket::Size) {
             continue;
         }
-        const quint64 now = SntpPacket::fromUnixNs(clock.nowNs() + offsetNs);
+        const quint64 now = fault == Fault::EraBoundary ? 0x40000000u
+                            : fault == Fault::UnixEpoch
+                                ? SntpPacket::fromUnixNs(1000)
+                                : SntpPacket::fromUnixNs(clock.nowNs() + offsetNs);
         QByteArray reply(SntpPacket::Size, '\0');
         const int leap = fault == Fault::LeapAlarm ? 3 : 0;
         const int mode = fault == Fault::ClientMode ? 3 : 4;

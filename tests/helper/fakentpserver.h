@@ -11,6 +11,8 @@ class FakeNtpServer : public QObject
 
 public:
     // ForgedFirst: a reply with a wrong originate comes before the true one.
+    // EraBoundary: a clock read as zero seconds of an NTP era; UnixEpoch: one
+    // that reads 1970-01-01.
     enum class Fault {
         None,
         ClientMode,
@@ -18,6 +20,8 @@ public:
         LeapAlarm,
         WrongOriginate,
         ForgedFirst,
+        EraBoundary,
+        UnixEpoch,
         Silent
     };
 
@@ -29,6 +33,8 @@ public:
     void setOffsetNs(qint64 offset) { offsetNs = offset; }
     void setFault(Fault value) { fault = value; }
     int requests() const { return received; }
+    // The last request as it arrived.
+    QByteArray lastRequest() const { return request; }
 
 private:
     void answer();
@@ -37,4 +43,5 @@ private:
     qint64 offsetNs = 0;
     Fault fault = Fault::None;
     int received = 0;
+    QByteArray request;
 };

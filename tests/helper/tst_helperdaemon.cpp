@@ -34,15 +34,27 @@ private slots:
     void unitCommands();
     void deniedCallerChangesNothing_data();
     void deniedCallerChangesNothing();
+    void forgedAuthorisationIgnored();
+    void callerLeavingIsNotServed_data();
+    void callerLeavingIsNotServed();
     void invalidRequestNeverReachesPolkit_data();
     void invalidRequestNeverReachesPolkit();
+    void unknownMethodAnswered();
     void install_data();
     void install();
     void backupsRotate();
+    void rolledBackInstallsKeepHistory();
+    void failedRestartPutsOldFileBack_data();
     void failedRestartPutsOldFileBack();
+    void silentSystemdIsBounded();
+    void helperLeavesWithItsBus();
     void plantedLinkNotFollowed_data();
     void plantedLinkNotFollowed();
     void chronyParserJudgesFile();
+    void fileChangedSinceReadIsKept_data();
+    void fileChangedSinceReadIsKept();
+    void fileChangedDuringCheckIsKept_data();
+    void fileChangedDuringCheckIsKept();
     void syncClockStepsByOffset();
     void syncDoesNotBlockOtherCallers();
     // Last: it stops the shared helper.
@@ -51,10 +63,18 @@ private slots:
 
 private:
     void startHelper(const QStringList& extra = {});
+    void restartHelper(const QStringList& extra = {});
+    void writeState(const QString& relative, const QByteArray& content);
     QDBusMessage call(const char* method, const QVariantList& arguments, int timeoutMs = 20000);
+    // An InstallConfig request given without the digest of what was read gets
+    // the digest of the file as it is now: the caller read it just before.
+    // For the rows of a table shared with other methods.
+    QVariantList asRead(const QString& method, QVariantList arguments) const;
     QString root(const QString& path) const { return sandbox.path() + path; }
     void writeConfig(const QString& path, const QByteArray& content, mode_t mode);
     QByteArray readConfig(const QString& path) const;
+    // What a client that read path now sends as the digest.
+    QString digestOf(const QString& path) const;
     QStringList polkitCalls() const;
     QStringList backupsOf(const QString& flatName) const;
 
@@ -120,6 +140,22 @@ void TestHelperDaemon::startHelper(const QStringList& extra)
                              10000);
 }
 
+void TestHelperDaemon::restartHelper(const QStringList& extra)
+{
+    stop(helper);
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QLatin1String(Helper::ServiceName)));
+    startHelper(extra);
+}
+
+void TestHelperDaemon::writeState(const QString& relative, const QByteArray& content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(sys.filePath(relative)).absolutePath()));
+    QFile file(sys.filePath(relative));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
 void TestHelperDaemon::cleanupTestCase()
 {
     stop(helper);
@@ -129,7 +165,7 @@ void TestHelperDaemon::cleanupTestCase()
 void TestHelperDaemon::init()
 {
     QFile::remove(sys.filePath("polkit.log"));
-    QFile::remove(sys.filePath("polkit/deny"));
+    QDir(sys.filePath("polkit")).removeRecursively();
     QFile::remove(sys.filePath("calls.log"));
     QFile::remove(root("/clock-steps.log"));
     QDir(root("/var/backups")).removeRecursively();
@@ -155,6 +191,13 @@ QDBusMessage TestHelperDaemon::call(const char* method, const QVariantList& argu
     return watcher.reply();
 }
 
+QVariantList TestHelperDaemon::asRead(const QString& method, QVariantList arguments) const
+{
+    if (method == QLatin1String(Helper::InstallConfig) && arguments.size() == 3)
+        arguments << digestOf(arguments.at(1).toString());
+    return arguments;
+}
+
 void TestHelperDaemon::writeConfig(const QString& path, const QByteArray& content, mode_t mode)
 {
     QFile file(root(path));
@@ -168,6 +211,13 @@ QByteArray TestHelperDaemon::readConfig(const QString& path) const
 {
     QFile file(root(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString TestHelperDaemon::digestOf(const QString& path) const
+{
+    QFile file(root(path));
+    return file.open(QIODevice::ReadOnly) ? Helper::contentDigest(file.readAll())
+                                          : QString(Helper::DigestAbsent);
 }
 
 QStringList TestHelperDaemon::polkitCalls() const
@@ -242,16 +292,28 @@ void TestHelperDaemon::deniedCallerChangesNothing_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QVariantList>("arguments");
     QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("answer"); // what polkit/deny holds
 
     QTest::newRow("start despite denial")
-        << Helper::StartUnit << QVariantList{"ntp"} << Helper::ActionManageUnits;
+        << Helper::StartUnit << QVariantList{"ntp"} << Helper::ActionManageUnits << QByteArray();
     QTest::newRow("enable despite denial")
-        << Helper::EnableUnit << QVariantList{"ntp"} << Helper::ActionManageUnits;
-    QTest::newRow("install despite denial")
-        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server evil\n"}
-        << Helper::ActionWriteConfig;
+        << Helper::EnableUnit << QVariantList{"ntp"} << Helper::ActionManageUnits << QByteArray();
+    QTest::newRow("install despite denial") << Helper::InstallConfig
+                                            << QVariantList{"ntp", "/etc/ntp.conf", "server evil\n",
+                                                            Helper::contentDigest("server good\n")}
+                                            << Helper::ActionWriteConfig << QByteArray();
     QTest::newRow("clock set despite denial")
-        << Helper::SyncClock << QVariantList{"127.0.0.1"} << Helper::ActionSetTime;
+        << Helper::SyncClock << QVariantList{"127.0.0.1"} << Helper::ActionSetTime << QByteArray();
+    // Not authorised but open to a challenge: a password would be needed and
+    // no agent can ask for it (a session over ssh).
+    QTest::newRow("start on a challenge") << Helper::StartUnit << QVariantList{"ntp"}
+                                          << Helper::ActionManageUnits << QByteArray("challenge");
+    QTest::newRow("install on a challenge") << Helper::InstallConfig
+                                            << QVariantList{"ntp", "/etc/ntp.conf", "server evil\n",
+                                                            Helper::contentDigest("server good\n")}
+                                            << Helper::ActionWriteConfig << QByteArray("challenge");
+    QTest::newRow("clock set on a challenge") << Helper::SyncClock << QVariantList{"127.0.0.1"}
+                                              << Helper::ActionSetTime << QByteArray("challenge");
 }
 
 void TestHelperDaemon::deniedCallerChangesNothing()
@@ -259,12 +321,10 @@ void TestHelperDaemon::deniedCallerChangesNothing()
     QFETCH(QString, method);
     QFETCH(QVariantList, arguments);
     QFETCH(QString, action);
+    QFETCH(QByteArray, answer);
 
     writeConfig("/etc/ntp.conf", "server good\n", 0644);
-    QVERIFY(QDir().mkpath(sys.filePath("polkit")));
-    QFile deny(sys.filePath("polkit/deny"));
-    QVERIFY(deny.open(QIODevice::WriteOnly));
-    deny.close();
+    writeState("polkit/deny", answer);
 
     const int requestsBefore = ntp.requests();
     const QDBusMessage reply = call(qPrintable(method), arguments);
@@ -280,6 +340,103 @@ void TestHelperDaemon::deniedCallerChangesNothing()
     QVERIFY(!QFile::exists(root("/clock-steps.log")));
 }
 
+void TestHelperDaemon::forgedAuthorisationIgnored()
+{
+    // polkit says no, but another client of the bus answers "yes" first: the
+    // session bus lets such unrequested replies through.
+    writeConfig("/etc/ntp.conf", "server good\n", 0644);
+    writeState("polkit/deny", "");
+    writeState("polkit/forge", "");
+    writeState("polkit/delay", "300");
+    const QDBusMessage reply =
+        call(Helper::InstallConfig,
+             {"ntp", "/etc/ntp.conf", "server evil\n", Helper::contentDigest("server good\n")});
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorNotAuthorized));
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+    QCOMPARE(polkitCalls().size(), 1);
+    QTest::qWait(500); // the true answer, then nothing more
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+}
+
+void TestHelperDaemon::callerLeavingIsNotServed_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<bool>("duringCheck"); // else while polkit decides
+
+    QTest::newRow("install for a caller gone during polkit")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server evil\n"} << false;
+    QTest::newRow("start for a caller gone during polkit")
+        << Helper::StartUnit << QVariantList{"ntp"} << false;
+    QTest::newRow("clock set for a caller gone during polkit")
+        << Helper::SyncClock << QVariantList{"127.0.0.1"} << false;
+    QTest::newRow("install for a caller gone during the daemon's check")
+        << Helper::InstallConfig
+        << QVariantList{"chrony", "/etc/chrony/chrony.conf", "server evil\n"} << true;
+}
+
+void TestHelperDaemon::callerLeavingIsNotServed()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(bool, duringCheck);
+
+    writeConfig("/etc/ntp.conf", "server good\n", 0644);
+    writeConfig("/etc/chrony/chrony.conf", "server good\n", 0644);
+    QTemporaryDir bin;
+    const QString checked = bin.filePath("checked");
+    if (duringCheck) {
+        // A chronyd whose parser takes its time, and says when it has begun.
+        const QString slow = bin.filePath("chronyd");
+        QFile script(slow);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\n: > '%1'\nsleep 1\n").arg(checked).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        restartHelper({"--chronyd", slow});
+    } else {
+        writeState("polkit/delay", "1000");
+    }
+
+    {
+        QDBusConnection caller =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("leaving"));
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            Helper::ServiceName, Helper::ObjectPath, Helper::Interface, method);
+        message.setArguments(asRead(method, arguments));
+        QVERIFY(caller.send(message));
+        if (duringCheck) {
+            QTRY_VERIFY(QFile::exists(checked));
+        } else {
+            QTRY_COMPARE(polkitCalls().size(), 1);
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("leaving")); // the last reference: it closes
+
+    QTest::qWait(1500); // past polkit's decision and the check
+    if (!duringCheck) {
+        const QString id = polkitCalls().at(0).section(' ', -1);
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(polkitCalls().value(1), "cancel " + id);
+    }
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+    QCOMPARE(readConfig("/etc/chrony/chrony.conf"), QByteArray("server good\n"));
+    QCOMPARE(QDir(root("/etc/chrony")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"chrony.conf"});
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
+    QVERIFY(!QFile::exists(root("/clock-steps.log")));
+    // Still serving the others.
+    QCOMPARE(call(Helper::StartUnit, {"chrony"}).type(), QDBusMessage::ReplyMessage);
+    if (duringCheck) {
+        restartHelper();
+    }
+}
+
 void TestHelperDaemon::invalidRequestNeverReachesPolkit_data()
 {
     QTest::addColumn<QString>("method");
@@ -292,18 +449,32 @@ void TestHelperDaemon::invalidRequestNeverReachesPolkit_data()
     QTest::newRow("number as unit") << Helper::RestartUnit << QVariantList{42};
     QTest::newRow("missing argument") << Helper::DisableUnit << QVariantList{};
     QTest::newRow("unknown unit installed")
-        << Helper::InstallConfig << QVariantList{"sshd", "/etc/ssh/sshd_config", "x"};
+        << Helper::InstallConfig << QVariantList{"sshd", "/etc/ssh/sshd_config", "x", "absent"};
     QTest::newRow("other unit's target written")
-        << Helper::InstallConfig << QVariantList{"chrony", "/etc/ntp.conf", "server a\n"};
+        << Helper::InstallConfig << QVariantList{"chrony", "/etc/ntp.conf", "server a\n", "absent"};
     QTest::newRow("foreign target written")
-        << Helper::InstallConfig << QVariantList{"ntp", "/etc/shadow", "root::0:0\n"};
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/shadow", "root::0:0\n", "absent"};
     QTest::newRow("oversized content written")
-        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", big};
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", big, "absent"};
+    QTest::newRow("install without digest overwrites unseen")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server a\n"};
+    QTest::newRow("empty digest skips the check")
+        << Helper::InstallConfig << QVariantList{"ntp", "/etc/ntp.conf", "server a\n", ""};
+    QTest::newRow("path as digest")
+        << Helper::InstallConfig
+        << QVariantList{"ntp", "/etc/ntp.conf", "server a\n", "/etc/ntp.conf"};
     QTest::newRow("empty host looked up") << Helper::SyncClock << QVariantList{""};
     QTest::newRow("option as host") << Helper::SyncClock << QVariantList{"-o"};
     QTest::newRow("host with space") << Helper::SyncClock << QVariantList{"a b"};
     QTest::newRow("host with shell command") << Helper::SyncClock << QVariantList{"x;rm"};
     QTest::newRow("300-character host") << Helper::SyncClock << QVariantList{QString(300, 'a')};
+    QTest::newRow("host ending in a line feed")
+        << Helper::SyncClock << QVariantList{"ntp.example\n"};
+    QTest::newRow("address ending in a line feed")
+        << Helper::SyncClock << QVariantList{"127.0.0.1\n"};
+    QTest::newRow("multicast server") << Helper::SyncClock << QVariantList{"224.0.0.1"};
+    QTest::newRow("broadcast server") << Helper::SyncClock << QVariantList{"255.255.255.255"};
+    QTest::newRow("wildcard server") << Helper::SyncClock << QVariantList{"::"};
 }
 
 void TestHelperDaemon::invalidRequestNeverReachesPolkit()
@@ -315,11 +486,21 @@ void TestHelperDaemon::invalidRequestNeverReachesPolkit()
     const QDBusMessage reply = call(qPrintable(method), arguments);
     QCOMPARE(reply.errorName(), QString(Helper::ErrorInvalidArgument));
     QVERIFY(!reply.errorMessage().isEmpty());
+    for (const QChar c : reply.errorMessage()) {
+        QVERIFY2(c.category() != QChar::Other_Control, qPrintable(reply.errorMessage()));
+    }
     QCOMPARE(polkitCalls(), QStringList());
     QStringList calls = sys.systemdCalls();
     calls.removeAll("Subscribe");
     QCOMPARE(calls, QStringList());
     QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+}
+
+void TestHelperDaemon::unknownMethodAnswered()
+{
+    const QDBusMessage reply = call("RemoveFile", {"/etc/shadow"});
+    QCOMPARE(reply.errorName(), QString("org.freedesktop.DBus.Error.UnknownMethod"));
+    QCOMPARE(polkitCalls(), QStringList());
 }
 
 void TestHelperDaemon::install_data()
@@ -348,6 +529,12 @@ void TestHelperDaemon::install_data()
     QTest::newRow("new file not 0644") << "ntp"
                                        << "/etc/ntp.conf" << 0 << FakeSystem::Inactive
                                        << QStringList{"LoadUnit ntp.service"} << 0644;
+    QTest::newRow("set-id bits copied") << "ntp"
+                                        << "/etc/ntp.conf" << 06755 << FakeSystem::Inactive
+                                        << QStringList{"LoadUnit ntp.service"} << 0755;
+    QTest::newRow("sticky bit copied") << "ntp"
+                                       << "/etc/ntp.conf" << 01640 << FakeSystem::Inactive
+                                       << QStringList{"LoadUnit ntp.service"} << 0640;
 }
 
 void TestHelperDaemon::install()
@@ -366,7 +553,7 @@ void TestHelperDaemon::install()
     sys.setActivity(unit, activity);
     const QByteArray content = "server new.example iburst # \xc3\xa9t\xc3\xa9\n";
     const QDBusMessage reply =
-        call(Helper::InstallConfig, {unit, path, QString::fromUtf8(content)});
+        call(Helper::InstallConfig, {unit, path, QString::fromUtf8(content), digestOf(path)});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(readConfig(path), content);
 
@@ -405,7 +592,8 @@ void TestHelperDaemon::backupsRotate()
     writeConfig("/etc/ntp.conf", "version 0\n", 0644);
     for (int version = 1; version <= 7; ++version) {
         const QDBusMessage reply = call(
-            Helper::InstallConfig, {"ntp", "/etc/ntp.conf", QString("version %1\n").arg(version)});
+            Helper::InstallConfig, {"ntp", "/etc/ntp.conf", QString("version %1\n").arg(version),
+                                    digestOf("/etc/ntp.conf")});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     }
     QCOMPARE(backupsOf("etc_ntp.conf").size(), 5);
@@ -416,13 +604,57 @@ void TestHelperDaemon::backupsRotate()
     }
 }
 
+void TestHelperDaemon::rolledBackInstallsKeepHistory()
+{
+    writeConfig("/etc/ntp.conf", "version 0\n", 0644);
+    for (int version = 1; version <= 3; ++version) {
+        QCOMPARE(call(Helper::InstallConfig,
+                      {"ntp", "/etc/ntp.conf", QString("version %1\n").arg(version),
+                       digestOf("/etc/ntp.conf")})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+    }
+    // Five saves that the daemon does not survive, each rolled back to version 3.
+    sys.setActivity("ntp", FakeSystem::Active);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        sys.failNextStarts("ntp", 1);
+        QCOMPARE(call(Helper::InstallConfig,
+                      {"ntp", "/etc/ntp.conf", "broken\n", digestOf("/etc/ntp.conf")})
+                     .errorName(),
+                 QString(Helper::ErrorFailed));
+        QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("version 3\n"));
+    }
+    QCOMPARE(backupsOf("etc_ntp.conf").size(), 4);
+    for (int n = 1; n <= 4; ++n) {
+        QFile backup(root("/var/backups/vornadmin-helper/etc_ntp.conf.") + QString::number(n));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QString("version %1\n").arg(4 - n).toUtf8());
+    }
+}
+
+void TestHelperDaemon::failedRestartPutsOldFileBack_data()
+{
+    QTest::addColumn<bool>("jobDone");
+
+    QTest::newRow("failed restart job kept") << false;
+    // systemd reports the job "done" and the unit "failed": the daemon died
+    // on the new file right after starting.
+    QTest::newRow("daemon dying after a done job kept") << true;
+}
+
 void TestHelperDaemon::failedRestartPutsOldFileBack()
 {
+    QFETCH(bool, jobDone);
+
     writeConfig("/etc/ntp.conf", "server good\n", 0644);
     sys.setActivity("ntp", FakeSystem::Active);
-    sys.failNextStarts("ntp", 1);
-    const QDBusMessage reply =
-        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server bad\n"});
+    if (jobDone) {
+        sys.dieAfterNextStarts("ntp", 1);
+    } else {
+        sys.failNextStarts("ntp", 1);
+    }
+    const QDBusMessage reply = call(
+        Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server bad\n", digestOf("/etc/ntp.conf")});
     QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
     QVERIFY2(reply.errorMessage().contains("previous file was put back"),
              qPrintable(reply.errorMessage()));
@@ -431,6 +663,63 @@ void TestHelperDaemon::failedRestartPutsOldFileBack()
     QVERIFY(calls.contains("TryRestartUnit ntp.service"));
     QVERIFY(calls.contains("RestartUnit ntp.service"));
     QCOMPARE(sys.activeState("ntp"), QString("active"));
+}
+
+void TestHelperDaemon::silentSystemdIsBounded()
+{
+    restartHelper({"--systemd-timeout-ms", "1000", "--idle-ms", "3000"});
+    sys.hangNextJobs("chrony", 1);
+    QDBusMessage reply = call(Helper::StartUnit, {"chrony"}, 10000);
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
+    QCOMPARE(reply.errorMessage(),
+             QString("systemd did not finish the job for chrony.service in time"));
+
+    // A save whose restart is never reported is answered and rolled back,
+    // and frees the file for the next one.
+    writeConfig("/etc/ntp.conf", "server good\n", 0644);
+    sys.setActivity("ntp", FakeSystem::Active);
+    sys.hangNextJobs("ntp", 1);
+    reply = call(Helper::InstallConfig,
+                 {"ntp", "/etc/ntp.conf", "server new\n", digestOf("/etc/ntp.conf")}, 10000);
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server good\n"));
+    reply = call(Helper::InstallConfig,
+                 {"ntp", "/etc/ntp.conf", "server new\n", digestOf("/etc/ntp.conf")}, 10000);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(readConfig("/etc/ntp.conf"), QByteArray("server new\n"));
+
+    // Nothing left pending: the helper goes idle and leaves.
+    QVERIFY(helper.waitForFinished(10000));
+    QCOMPARE(helper.exitCode(), 0);
+    startHelper();
+}
+
+void TestHelperDaemon::helperLeavesWithItsBus()
+{
+    QProcess bus;
+    bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    QVERIFY(bus.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(bus.readLine().trimmed());
+    QProcess leaver;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    leaver.setProcessEnvironment(environment);
+    leaver.setProcessChannelMode(QProcess::ForwardedChannels);
+    leaver.start(qEnvironmentVariable("VORN_BINARY_DIR") + "/platform/helper/vornadmin-helper",
+                 {"--sandbox", "--root", sandbox.path()});
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(address, "other");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            other.interface()->isServiceRegistered(QLatin1String(Helper::ServiceName)), 10000);
+    }
+    QDBusConnection::disconnectFromBus("other");
+    bus.kill();
+    bus.waitForFinished();
+    // Long before its idle time of 30 s.
+    QVERIFY(leaver.waitForFinished(5000));
+    QCOMPARE(leaver.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(leaver.exitCode(), 0);
 }
 
 void TestHelperDaemon::plantedLinkNotFollowed_data()
@@ -460,8 +749,11 @@ void TestHelperDaemon::plantedLinkNotFollowed()
     QVERIFY(QFile::link(link.startsWith("/etc") ? victim : elsewhere.path(), root(link)));
 
     const QDBusMessage reply =
-        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server evil\n"});
+        call(Helper::InstallConfig,
+             {"ntp", "/etc/ntp.conf", "server evil\n", Helper::contentDigest("server good\n")});
     QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
+    // The caller learns what went wrong, not where the helper keeps its files.
+    QVERIFY2(!reply.errorMessage().contains(sandbox.path()), qPrintable(reply.errorMessage()));
     QVERIFY(QFileInfo(root(link)).isSymLink());
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"victim"});
     QVERIFY(victimFile.open(QIODevice::ReadOnly));
@@ -488,7 +780,8 @@ void TestHelperDaemon::chronyParserJudgesFile()
     writeConfig("/etc/chrony/chrony.conf", "pool old.example iburst\n", 0644);
     QDBusMessage reply =
         call(Helper::InstallConfig,
-             {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nnosuchdirective 1\n"});
+             {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nnosuchdirective 1\n",
+              digestOf("/etc/chrony/chrony.conf")});
     QCOMPARE(reply.errorName(), QString(Helper::ErrorFailed));
     QVERIFY2(reply.errorMessage().contains("Invalid directive at line 2 in file "
                                            "/etc/chrony/chrony.conf"),
@@ -499,10 +792,107 @@ void TestHelperDaemon::chronyParserJudgesFile()
     QCOMPARE(backupsOf("etc_chrony_chrony.conf"), QStringList());
 
     reply = call(Helper::InstallConfig,
-                 {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nmakestep 1 3\n"});
+                 {"chrony", "/etc/chrony/chrony.conf", "pool new.example iburst\nmakestep 1 3\n",
+                  digestOf("/etc/chrony/chrony.conf")});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(readConfig("/etc/chrony/chrony.conf"),
              QByteArray("pool new.example iburst\nmakestep 1 3\n"));
+}
+
+void TestHelperDaemon::fileChangedSinceReadIsKept_data()
+{
+    QTest::addColumn<QByteArray>("onDisk"); // empty: no file
+    QTest::addColumn<QString>("digest");
+
+    QTest::newRow("edit made in a shell overwritten")
+        << QByteArray("server shell.example\n") << Helper::contentDigest("server old.example\n");
+    QTest::newRow("file created since overwritten")
+        << QByteArray("server created.example\n") << QString(Helper::DigestAbsent);
+    QTest::newRow("file removed since recreated")
+        << QByteArray() << Helper::contentDigest("server old.example\n");
+    QTest::newRow("one byte appended overwritten")
+        << QByteArray("server old.example\n\n") << Helper::contentDigest("server old.example\n");
+}
+
+void TestHelperDaemon::fileChangedSinceReadIsKept()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QString, digest);
+
+    QFile::remove(root("/etc/ntp.conf"));
+    if (!onDisk.isEmpty()) {
+        writeConfig("/etc/ntp.conf", onDisk, 0644);
+    }
+    sys.setActivity("ntp", FakeSystem::Active);
+    const QDBusMessage reply =
+        call(Helper::InstallConfig, {"ntp", "/etc/ntp.conf", "server mine.example\n", digest});
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorChanged));
+    QVERIFY2(reply.errorMessage().contains("/etc/ntp.conf was changed by someone else"),
+             qPrintable(reply.errorMessage()));
+    QCOMPARE(readConfig("/etc/ntp.conf"), onDisk.isEmpty() ? QByteArray("<missing>") : onDisk);
+    QCOMPARE(QDir(root("/etc")).entryList({"*ntp*"}, QDir::Files | QDir::Hidden),
+             onDisk.isEmpty() ? QStringList() : QStringList{"ntp.conf"});
+    QCOMPARE(backupsOf("etc_ntp.conf"), QStringList());
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
+    QFile::remove(root("/etc/ntp.conf"));
+}
+
+void TestHelperDaemon::fileChangedDuringCheckIsKept_data()
+{
+    QTest::addColumn<QString>("edit"); // shell command run while the parser judges the file
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("line appended in place overwritten")
+        << "printf 'server shell.example\\n' >> \"$target\""
+        << QByteArray("pool old.example iburst\nserver shell.example\n");
+    QTest::newRow("file saved by rename overwritten")
+        << "printf 'pool shell.example\\n' > \"$target.new\" && mv \"$target.new\" \"$target\""
+        << QByteArray("pool shell.example\n");
+    QTest::newRow("file removed recreated") << "rm \"$target\"" << QByteArray("<missing>");
+}
+
+void TestHelperDaemon::fileChangedDuringCheckIsKept()
+{
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+
+    // A parser that accepts every file, but meanwhile someone else edits the
+    // target: the helper must compare where it replaces the file, not only
+    // when the request came.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString parser = bin.filePath("chronyd");
+    QFile script(parser);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\ntarget='%1'\n%2\n")
+                     .arg(root("/etc/chrony/chrony.conf"), edit)
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    stop(helper);
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QLatin1String(Helper::ServiceName)));
+    startHelper({"--chronyd", parser});
+
+    writeConfig("/etc/chrony/chrony.conf", "pool old.example iburst\n", 0644);
+    sys.setActivity("chrony", FakeSystem::Active);
+    const QDBusMessage reply =
+        call(Helper::InstallConfig, {"chrony", "/etc/chrony/chrony.conf", "pool mine.example\n",
+                                     digestOf("/etc/chrony/chrony.conf")});
+    stop(helper);
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QLatin1String(Helper::ServiceName)));
+    startHelper();
+
+    QCOMPARE(reply.errorName(), QString(Helper::ErrorChanged));
+    QCOMPARE(readConfig("/etc/chrony/chrony.conf"), after);
+    QCOMPARE(QDir(root("/etc/chrony")).entryList(QDir::Files | QDir::Hidden),
+             after == "<missing>" ? QStringList() : QStringList{"chrony.conf"});
+    QStringList calls = sys.systemdCalls();
+    calls.removeAll("Subscribe");
+    QCOMPARE(calls, QStringList());
 }
 
 void TestHelperDaemon::syncClockStepsByOffset()

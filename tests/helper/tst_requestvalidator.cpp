@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 class TestRequestValidator : public QObject
 {
     Q_OBJECT
@@ -11,6 +13,8 @@ private slots:
     void units();
     void install_data();
     void install();
+    void digests_data();
+    void digests();
     void hosts_data();
     void hosts();
 };
@@ -105,7 +109,36 @@ void TestRequestValidator::install()
     QFETCH(QString, target);
     QFETCH(QString, content);
     QFETCH(QString, error);
-    QCOMPARE(RequestValidator::checkInstall(unit, target, content), error);
+    QCOMPARE(RequestValidator::checkInstall(unit, target, content, "absent"), error);
+}
+
+void TestRequestValidator::digests_data()
+{
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<bool>("valid");
+
+    const QString hex = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    QTest::newRow("sha256 refused") << "sha256:" + hex << true;
+    QTest::newRow("absent refused") << "absent" << true;
+    QTest::newRow("empty digest skips the check") << "" << false;
+    QTest::newRow("bare hex accepted") << hex << false;
+    QTest::newRow("upper-case hex accepted") << "sha256:" + hex.toUpper() << false;
+    QTest::newRow("short digest accepted") << "sha256:" + hex.left(63) << false;
+    QTest::newRow("long digest accepted") << "sha256:" + hex + "0" << false;
+    QTest::newRow("other algorithm accepted") << "md5:" + hex.left(32) << false;
+    QTest::newRow("trailing newline accepted") << "sha256:" + hex + "\n" << false;
+    QTest::newRow("Absent accepted") << "Absent" << false;
+}
+
+void TestRequestValidator::digests()
+{
+    QFETCH(QString, digest);
+    QFETCH(bool, valid);
+    const QString error =
+        RequestValidator::checkInstall("ntp", "/etc/ntp.conf", "server a\n", digest);
+    QCOMPARE(error.isEmpty(), valid);
+    if (!valid)
+        QVERIFY2(error.contains("digest"), qPrintable(error));
 }
 
 void TestRequestValidator::hosts_data()
@@ -142,13 +175,29 @@ void TestRequestValidator::hosts_data()
     QTest::newRow("scoped IPv6 accepted") << "fe80::1%eth0" << false;
     QTest::newRow("bracketed IPv6 accepted") << "[::1]" << false;
     QTest::newRow("URL accepted") << "ntp://a.example" << false;
+    QTest::newRow("name ending in a line feed accepted") << "ntp.example\n" << false;
+    QTest::newRow("IPv4 ending in a line feed accepted") << "127.0.0.1\n" << false;
+    QTest::newRow("IPv6 ending in a line feed accepted") << "::1\n" << false;
+    QTest::newRow("name ending in a dot and line feed accepted") << "ntp.example.\n" << false;
+    QTest::newRow("tab accepted") << "ntp\t.example" << false;
+    QTest::newRow("IPv4 wildcard accepted") << "0.0.0.0" << false;
+    QTest::newRow("IPv6 wildcard accepted") << "::" << false;
+    QTest::newRow("broadcast accepted") << "255.255.255.255" << false;
+    QTest::newRow("IPv4 multicast accepted") << "224.0.0.1" << false;
+    QTest::newRow("IPv6 multicast accepted") << "ff02::1" << false;
+    QTest::newRow("mapped IPv4 multicast accepted") << "::ffff:224.0.0.1" << false;
+    QTest::newRow("last unicast IPv4 refused") << "223.255.255.254" << true;
 }
 
 void TestRequestValidator::hosts()
 {
     QFETCH(QString, host);
     QFETCH(bool, valid);
-    QCOMPARE(RequestValidator::checkHost(host).isEmpty(), valid);
+    const QString error = RequestValidator::checkHost(host);
+    QCOMPARE(error.isEmpty(), valid);
+    QVERIFY2(std::none_of(error.cbegin(), error.cend(),
+                          [](QChar c) { return c.category() == QChar::Other_Control; }),
+             qPrintable(error.toUtf8().toPercentEncoding(" \"")));
 }
 
 QTEST_GUILESS_MAIN(TestRequestValidator)

@@ -1,6 +1,7 @@
 #include "fakentpserver.h"
 #include "realclock.h"
 #include "sntpclient.h"
+#include "sntppacket.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -37,6 +38,14 @@ void TestSntpClient::answers_data()
     QTest::newRow("IPv6 server unreachable") << "::1" << Fault::None << QString();
     QTest::newRow("silence waits forever")
         << "127.0.0.1" << Fault::Silent << "no answer from 127.0.0.1";
+    QTest::newRow("time before the build believed")
+        << "127.0.0.1" << Fault::UnixEpoch << "127.0.0.1 sent a time before this program was built";
+    QTest::newRow("era boundary believed")
+        << "127.0.0.1" << Fault::EraBoundary << "127.0.0.1 sent a malformed answer";
+    QTest::newRow("wildcard address asked")
+        << "0.0.0.0" << Fault::None << "0.0.0.0 is not the address of a single server";
+    QTest::newRow("multicast group asked")
+        << "224.0.0.1" << Fault::None << "224.0.0.1 is not the address of a single server";
     QTest::newRow("unknown name not reported")
         << "no-such-host.invalid" << Fault::None << "cannot resolve no-such-host.invalid";
 }
@@ -50,7 +59,10 @@ void TestSntpClient::answers()
     constexpr qint64 Offset = 2500000000LL + 123456789LL;
     constexpr int WaitMs = 1500;
     const QHostAddress literal(host);
-    FakeNtpServer server(literal.isNull() ? QHostAddress(QHostAddress::LocalHost) : literal);
+    // A wildcard server socket answers requests sent to 0.0.0.0 too.
+    FakeNtpServer server(literal.isNull() || literal.isMulticast()
+                             ? QHostAddress(QHostAddress::LocalHost)
+                             : literal);
     if (!server.isListening()) {
         QSKIP("no loopback address of this family");
     }
@@ -74,6 +86,19 @@ void TestSntpClient::answers()
     QCOMPARE(reported, error);
     if (error.isEmpty()) {
         QVERIFY2(qAbs(offset - Offset) < 1000000, qPrintable(QString::number(offset - Offset)));
+    }
+    if (server.requests() > 0) {
+        // The transmit field is the random cookie: the send time there would
+        // show our clock and let an off-path forger guess what to echo.
+        const QByteArray request = server.lastRequest();
+        QCOMPARE(request.size(), 48);
+        quint64 transmit = 0;
+        for (int i = 40; i < 48; ++i) {
+            transmit = (transmit << 8) | static_cast<quint8>(request.at(i));
+        }
+        const qint64 fromNow =
+            static_cast<qint64>(transmit - SntpPacket::fromUnixNs(clock.nowNs())) >> 32;
+        QVERIFY2(qAbs(fromNow) > 24 * 3600, qPrintable(QString::number(fromNow)));
     }
     QTest::qWait(50);
     QCOMPARE(answers, 1);

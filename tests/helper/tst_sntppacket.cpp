@@ -76,6 +76,9 @@ void TestSntpPacket::parse_data()
         << qint64(1000000000);
     QTest::newRow("truncated packet read") << reply(0, 4, 2, t1, t2, t3).left(47) << t1 << t4
                                            << V::Malformed << qint64(0) << qint64(0);
+    QTest::newRow("transmit at an era boundary accepted")
+        << reply(0, 4, 2, t1, 0x40000000u, 0x40000000u) << t1 << t4 << V::Malformed << qint64(0)
+        << qint64(0);
     QTest::newRow("zero transmit accepted")
         << reply(0, 4, 2, t1, t2, 0) << t1 << t4 << V::Malformed << qint64(0) << qint64(0);
     QTest::newRow("client mode accepted")

@@ -18,13 +18,17 @@ class TestDbusService : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<DbusService::WriteOutcome>(); }
     void unitCommandReachesHelperBeforeReturning_data();
     void unitCommandReachesHelperBeforeReturning();
+    void unitCommandFailureReported_data();
+    void unitCommandFailureReported();
 
     void installAnswer_data();
     void installAnswer();
     void unsendableConfigIsRefusedLocally_data();
     void unsendableConfigIsRefusedLocally();
+    void sourceRemovedWhenClientGoesBeforeAnswer();
 
     void syncAnswer_data();
     void syncAnswer();
@@ -76,22 +80,70 @@ void TestDbusService::unitCommandReachesHelperBeforeReturning()
     QCOMPARE(helper.calls(), QStringList{expected});
 }
 
+void TestDbusService::unitCommandFailureReported_data()
+{
+    QTest::addColumn<bool>("helperPresent");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("message"); // empty: no error expected
+
+    QTest::newRow("success reported as error") << true << QString() << QString();
+    QTest::newRow("refusal ignored")
+        << true << Helper::ErrorNotAuthorized << "you are not authorised to do this";
+    QTest::newRow("job failure ignored")
+        << true << Helper::ErrorFailed << "the start job of chrony.service failed";
+    QTest::newRow("missing helper ignored")
+        << false << QString() << "The administration helper cannot be reached.";
+}
+
+void TestDbusService::unitCommandFailureReported()
+{
+    QFETCH(bool, helperPresent);
+    QFETCH(QString, refusal);
+    QFETCH(QString, message);
+
+    HelperDouble helper;
+    if (helperPresent)
+        QVERIFY(helper.start());
+    if (!refusal.isEmpty())
+        helper.refuseWith(refusal, message);
+    DbusService service;
+    QSignalSpy failed(&service, &DbusService::unitCommandError);
+    service.restartService("chrony");
+    if (message.isEmpty()) {
+        QCOMPARE(failed.count(), 0);
+        return;
+    }
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QString("chrony"));
+    QCOMPARE(failed.at(0).at(1).toString(), message);
+}
+
 void TestDbusService::installAnswer_data()
 {
     QTest::addColumn<bool>("helperPresent");
     QTest::addColumn<QString>("refusal");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<DbusService::WriteOutcome>("outcome");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("success reported as error") << true << QString() << true;
-    QTest::newRow("refusal reported as success") << true << Helper::ErrorFailed << false;
-    QTest::newRow("missing helper reported as success") << false << QString() << false;
+    QTest::newRow("success reported as error")
+        << true << QString() << DbusService::WriteOutcome::Written << QString();
+    QTest::newRow("refusal reported as success, its text lost")
+        << true << Helper::ErrorFailed << DbusService::WriteOutcome::Failed << "cannot write";
+    QTest::newRow("file changed elsewhere not told apart")
+        << true << Helper::ErrorChanged << DbusService::WriteOutcome::ChangedElsewhere
+        << "cannot write";
+    QTest::newRow("missing helper reported as success")
+        << false << QString() << DbusService::WriteOutcome::Failed
+        << "The administration helper cannot be reached.";
 }
 
 void TestDbusService::installAnswer()
 {
     QFETCH(bool, helperPresent);
     QFETCH(QString, refusal);
-    QFETCH(bool, written);
+    QFETCH(DbusService::WriteOutcome, outcome);
+    QFETCH(QString, message);
+    const bool written = outcome == DbusService::WriteOutcome::Written;
 
     HelperDouble helper;
     if (helperPresent)
@@ -104,16 +156,23 @@ void TestDbusService::installAnswer()
     DbusService service;
     QSignalSpy ok(&service, &DbusService::confWrited);
     QSignalSpy failed(&service, &DbusService::confWriteError);
-    service.moveAndRestart(source, "/etc/chrony/chrony.conf", "chrony");
+    QSignalSpy finished(&service, &DbusService::confWriteFinished);
+    const QString digest = Helper::contentDigest("server old.example\n");
+    service.moveAndRestart(source, "/etc/chrony/chrony.conf", "chrony", digest);
     // The helper may still need the file until it has answered.
     QVERIFY(QFile::exists(source));
 
     QTRY_COMPARE(ok.count() + failed.count(), 1);
     QCOMPARE(ok.count(), written ? 1 : 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(), QString("/etc/chrony/chrony.conf"));
+    QCOMPARE(finished.at(0).at(1).value<DbusService::WriteOutcome>(), outcome);
+    QCOMPARE(finished.at(0).at(2).toString(), message);
     QVERIFY(!QFile::exists(source));
     if (helperPresent) {
         QCOMPARE(helper.calls(), QStringList{"InstallConfig chrony /etc/chrony/chrony.conf"});
         QCOMPARE(helper.contents(), QStringList{QString::fromUtf8(content)});
+        QCOMPARE(helper.digests(), QStringList{digest});
     }
 }
 
@@ -123,9 +182,12 @@ void TestDbusService::unsendableConfigIsRefusedLocally_data()
     QTest::addColumn<bool>("exists");
 
     QTest::newRow("missing source sent") << QByteArray() << false;
-    QTest::newRow("oversized source sent") << QByteArray(1024 * 1024 + 1, 'x') << true;
-    QTest::newRow("invalid UTF-8 silently replaced") << QByteArray("server \xff\xfe\n") << true;
-    QTest::newRow("NUL byte truncates content") << QByteArray("server a\0b\n", 11) << true;
+    QTest::newRow("oversized source sent, or left behind")
+        << QByteArray(1024 * 1024 + 1, 'x') << true;
+    QTest::newRow("invalid UTF-8 silently replaced, or left behind")
+        << QByteArray("server \xff\xfe\n") << true;
+    QTest::newRow("NUL byte truncates content, or left behind")
+        << QByteArray("server a\0b\n", 11) << true;
 }
 
 void TestDbusService::unsendableConfigIsRefusedLocally()
@@ -139,13 +201,35 @@ void TestDbusService::unsendableConfigIsRefusedLocally()
     DbusService service;
     QSignalSpy ok(&service, &DbusService::confWrited);
     QSignalSpy failed(&service, &DbusService::confWriteError);
-    service.moveAndRestart(source, "/etc/chrony/chrony.conf", "chrony");
+    QSignalSpy finished(&service, &DbusService::confWriteFinished);
+    service.moveAndRestart(source, "/etc/chrony/chrony.conf", "chrony", Helper::DigestAbsent);
 
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(ok.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).value<DbusService::WriteOutcome>(),
+             DbusService::WriteOutcome::Failed);
+    QVERIFY(!finished.at(0).at(2).toString().isEmpty());
     QVERIFY(helper.calls().isEmpty());
     QVERIFY(helper.contents().isEmpty());
-    QCOMPARE(QFile::exists(source), exists);
+    // The new text is in the user's temporary directory; it is not left there.
+    QVERIFY(!QFile::exists(source));
+}
+
+void TestDbusService::sourceRemovedWhenClientGoesBeforeAnswer()
+{
+    HelperDouble helper;
+    QVERIFY(helper.start());
+    helper.holdInstallAnswers();
+    const QString source = writeSource("server a\n");
+    {
+        DbusService service;
+        service.moveAndRestart(source, "/etc/chrony/chrony.conf", "chrony", Helper::DigestAbsent);
+        QTRY_COMPARE(helper.heldAnswers(), 1);
+        QVERIFY(QFile::exists(source));
+    }
+    QVERIFY(!QFile::exists(source));
+    helper.releaseHeld();
 }
 
 void TestDbusService::syncAnswer_data()

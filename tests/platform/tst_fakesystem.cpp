@@ -53,6 +53,7 @@ void TestFakeSystem::job_data()
 {
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("deaths");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("result");
@@ -60,33 +61,38 @@ void TestFakeSystem::job_data()
 
     const int inactive = FakeSystem::Inactive;
     const int active = FakeSystem::Active;
-    QTest::newRow("start leaves unit stopped") << inactive << 0 << "StartUnit"
+    QTest::newRow("start leaves unit stopped") << inactive << 0 << 0 << "StartUnit"
                                                << "active"
                                                << "done" << 0;
-    QTest::newRow("stop leaves unit running") << active << 0 << "StopUnit"
+    QTest::newRow("stop leaves unit running") << active << 0 << 0 << "StopUnit"
                                               << "inactive"
                                               << "done" << 0;
-    QTest::newRow("restart leaves unit stopped") << inactive << 0 << "RestartUnit"
+    QTest::newRow("restart leaves unit stopped") << inactive << 0 << 0 << "RestartUnit"
                                                  << "active"
                                                  << "done" << 0;
-    QTest::newRow("failure knob ignored") << inactive << 2 << "StartUnit"
+    QTest::newRow("failure knob ignored") << inactive << 2 << 0 << "StartUnit"
                                           << "failed"
                                           << "failed" << 1;
-    QTest::newRow("failure knob ignored on restart") << active << 1 << "RestartUnit"
+    QTest::newRow("failure knob ignored on restart") << active << 1 << 0 << "RestartUnit"
                                                      << "failed"
                                                      << "failed" << 0;
-    QTest::newRow("try-restart starts stopped unit") << inactive << 1 << "TryRestartUnit"
+    QTest::newRow("try-restart starts stopped unit") << inactive << 1 << 0 << "TryRestartUnit"
                                                      << "inactive"
                                                      << "done" << 1;
-    QTest::newRow("try-restart skips running unit") << active << 0 << "TryRestartUnit"
+    QTest::newRow("try-restart skips running unit") << active << 0 << 0 << "TryRestartUnit"
                                                     << "active"
                                                     << "done" << 0;
+    // The job is done, and the daemon dies right after: a unit failed on its file.
+    QTest::newRow("death knob ignored on restart") << active << 0 << 1 << "RestartUnit"
+                                                   << "failed"
+                                                   << "done" << 0;
 }
 
 void TestFakeSystem::job()
 {
     QFETCH(int, before);
     QFETCH(int, failures);
+    QFETCH(int, deaths);
     QFETCH(QString, method);
     QFETCH(QString, after);
     QFETCH(QString, result);
@@ -95,6 +101,7 @@ void TestFakeSystem::job()
     FakeSystem sys;
     sys.addUnit("ntp", FakeSystem::Activity(before));
     sys.failNextStarts("ntp", failures);
+    sys.dieAfterNextStarts("ntp", deaths);
     QVERIFY(sys.startSystemd());
     removedJobs.clear();
     QVERIFY(QDBusConnection::sessionBus().connect(
