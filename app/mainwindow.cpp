@@ -9,6 +9,7 @@
 #include <logiccontroller.h>
 #include <vornintegration.h>
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +59,9 @@ MainWindow::MainWindow(bool networkAllowed, QWidget* parent) : QMainWindow(paren
     ui->setupUi(this);
 
     this->networkAllowed = networkAllowed;
-    controller = new LogicController(networkAllowed, this);
+    // The first look at the system is taken while the window is already
+    // shown and answering.
+    controller = new LogicController(networkAllowed, this, LogicController::RefreshLater);
     ui->syncNowAction->setEnabled(networkAllowed);
     controller->setMainWindowId(winId());
 
@@ -67,8 +70,10 @@ MainWindow::MainWindow(bool networkAllowed, QWidget* parent) : QMainWindow(paren
     restoreWindowGeometry();
     fillServicesModel();
     fillServicesStack();
-    // Shows the systemctl warning when systemd did not answer the first probe.
+    // Nothing was probed yet, so this warns of nothing; the first refresh,
+    // started now, warns when systemd does not answer it.
     controller->getSysAlive();
+    startRefresh();
 }
 
 MainWindow::~MainWindow()
@@ -98,19 +103,21 @@ void MainWindow::makeConnections()
     connect(ui->saveAction, &QAction::triggered, this, &MainWindow::saveChanges);
     connect(ui->reloadAction, &QAction::triggered, this, &MainWindow::reloadConfiguration);
     connect(controller, &LogicController::confWrited, this, [this]() {
+        followPendingSaves();
         // Edits made while the save was pending are still unsaved.
         setConfigChanged(controller->hasUnsavedChanges());
         refreshCurrentState(ui->servicesListView->currentIndex());
         showSaveResult();
     });
     connect(controller, &LogicController::confWriteError, this, &MainWindow::showSaveFailure);
-    connect(controller, &LogicController::serviceCommandError, this,
-            &MainWindow::showCommandFailure);
     connect(controller, &LogicController::oneServiceChanged, this,
             [this]() { setConfigChanged(true); });
-    connect(controller, &LogicController::syncError, this, &MainWindow::showSyncError);
+    connect(controller, &LogicController::syncError, this, [this](const QString& message) {
+        endOperation(Operation::Sync);
+        showSyncError(message);
+    });
     connect(controller, &LogicController::syncOK, this, [this]() {
-        endSyncWait();
+        endOperation(Operation::Sync);
         showSyncResult(0, tr("Time synced successfully"));
     });
     connect(ui->servicesListView, &QListView::doubleClicked, controller,
@@ -123,6 +130,23 @@ void MainWindow::makeConnections()
     connect(ui->plusBtn, &QPushButton::clicked, this, &MainWindow::showChoosePackDialog);
     connect(ui->deleteServiceAction, &QAction::triggered, this, &MainWindow::confirmUninstall);
     connect(ui->minusBtn, &QPushButton::clicked, this, &MainWindow::confirmUninstall);
+
+    connect(controller, &LogicController::systemStateReloaded, this, &MainWindow::finishRefresh);
+    connect(controller, &LogicController::unitCommandFinished, this,
+            &MainWindow::unitCommandFinished);
+    connect(controller, &LogicController::serviceProbed, this, &MainWindow::showProbedService);
+
+    const auto group = [this](const QList<QAction*>& actions) {
+        auto* actionGroup = new QActionGroup(this);
+        actionGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+        for (QAction* action : actions)
+            actionGroup->addAction(action);
+        return actionGroup;
+    };
+    commandActions = group({ui->startStopServiceAction, ui->restartServiceAction,
+                            ui->enDisServiceAction, ui->reloadAction, ui->saveAction});
+    listActions = group({ui->serviceSettAction, ui->addNewServiceAction, ui->deleteServiceAction});
+    syncActions = group({ui->syncNowAction});
 }
 
 // Service list and editor stack.
@@ -268,9 +292,20 @@ void MainWindow::reloadDiscardingEdits()
     // A file read before a pending save reaches it would be read as it was.
     waitForPendingSaves();
     setConfigChanged(false);
-    controller->reloadSystemState();
+    startRefresh();
+}
+
+void MainWindow::startRefresh()
+{
+    beginOperation(Operation::Refresh);
+    controller->reloadSystemStateAsync();
+}
+
+void MainWindow::finishRefresh()
+{
     fillServicesModel();
     fillServicesStack();
+    endOperation(Operation::Refresh);
 }
 
 bool MainWindow::resolveUnsavedChanges()
@@ -283,15 +318,27 @@ bool MainWindow::resolveUnsavedChanges()
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
     if (answer == QMessageBox::Cancel)
         return false;
-    if (answer == QMessageBox::Yes)
+    if (answer == QMessageBox::Yes) {
         controller->applyConfig();
+        followPendingSaves();
+    }
     return true;
 }
 
 void MainWindow::saveChanges()
 {
     controller->applyConfig();
+    followPendingSaves();
     updateChangeDependentActions();
+}
+
+void MainWindow::followPendingSaves()
+{
+    const bool pending = controller->isSavePending();
+    if (pending && !isPending(Operation::Save))
+        beginOperation(Operation::Save);
+    else if (!pending && isPending(Operation::Save))
+        endOperation(Operation::Save);
 }
 
 void MainWindow::waitForPendingSaves()
@@ -315,6 +362,7 @@ void MainWindow::waitForPendingSaves()
 
 void MainWindow::showSaveFailure(const QString& reason, bool changedElsewhere)
 {
+    followPendingSaves();
     updateChangeDependentActions();
     const QStringList lines = reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     showSyncResult(1, lines.isEmpty() ? tr("Config save failed") : lines.first());
@@ -332,12 +380,6 @@ void MainWindow::showSaveFailure(const QString& reason, bool changedElsewhere)
     // Not from inside the helper's answer: the reload replaces the editors.
     if (answer == QMessageBox::Yes)
         QTimer::singleShot(0, this, &MainWindow::reloadDiscardingEdits);
-}
-
-void MainWindow::showCommandFailure(const QString& service, const QString& reason)
-{
-    showSyncResult(1, reason);
-    warn(tr("The command for service %1 failed:\n%2").arg(service, reason));
 }
 
 // Actions.
@@ -421,14 +463,11 @@ void MainWindow::startStopSelectedService()
     const QModelIndex index = ui->servicesListView->currentIndex();
     if (!index.isValid())
         return;
-    const QString name = index.data().toString();
-    if (index.data(StateRole).toInt() == Stopped) {
-        controller->startServiceByDbus(name);
-        warnIfStartFailed(name);
-    } else {
-        controller->stopServiceByDbus(name);
-    }
-    refreshCurrentState(index);
+    if (index.data(StateRole).toInt() == Stopped)
+        runUnitCommand(index, &LogicController::startServiceByDbus,
+                       LogicController::ProbeState | LogicController::ProbeStartResult);
+    else
+        runUnitCommand(index, &LogicController::stopServiceByDbus, LogicController::ProbeState);
 }
 
 void MainWindow::restartSelectedService()
@@ -436,10 +475,8 @@ void MainWindow::restartSelectedService()
     const QModelIndex index = ui->servicesListView->currentIndex();
     if (!index.isValid())
         return;
-    const QString name = index.data().toString();
-    controller->restartServiceByDbus(name);
-    warnIfStartFailed(name);
-    refreshCurrentState(index);
+    runUnitCommand(index, &LogicController::restartServiceByDbus,
+                   LogicController::ProbeState | LogicController::ProbeStartResult);
 }
 
 void MainWindow::enableDisableSelectedService()
@@ -447,39 +484,152 @@ void MainWindow::enableDisableSelectedService()
     const QModelIndex index = ui->servicesListView->currentIndex();
     if (!index.isValid())
         return;
-    const QString name = index.data().toString();
-    if (index.data(EnablingRole).toInt() == Enabled)
-        controller->disableServiceByDbus(name);
-    else
-        controller->enableServiceByDbus(name);
-    refreshCurrentEnabling(index);
+    runUnitCommand(index,
+                   index.data(EnablingRole).toInt() == Enabled
+                       ? &LogicController::disableServiceByDbus
+                       : &LogicController::enableServiceByDbus,
+                   LogicController::ProbeEnabling);
 }
 
-void MainWindow::warnIfStartFailed(const QString& service)
+void MainWindow::runUnitCommand(const QModelIndex& index,
+                                void (LogicController::*command)(const QString&), int aspects)
 {
-    const QString result = controller->getStartResult();
-    if (!result.isEmpty())
-        warn(tr("Service %1 can't start.\nAdditional information below:\n%2").arg(service, result));
+    commandAspects = aspects;
+    beginOperation(Operation::UnitCommand);
+    (controller->*command)(index.data().toString());
+}
+
+void MainWindow::unitCommandFinished(const QString& service, const QString& error)
+{
+    if (!isPending(Operation::UnitCommand))
+        return;
+    int aspects = commandAspects;
+    if (!error.isEmpty()) {
+        // The helper's reason says more than the unit's status report would.
+        aspects &= ~LogicController::ProbeStartResult;
+        const QStringList lines = error.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        showSyncResult(1, lines.isEmpty() ? error : lines.first());
+        warn(tr("The command for service %1 failed:\n%2").arg(service, error));
+    }
+    const QList<QStandardItem*> rows = servicesModel->findItems(service, Qt::MatchExactly, 0);
+    if (rows.isEmpty()) {
+        endOperation(Operation::UnitCommand);
+        return;
+    }
+    probeRow(rows.first()->index(), aspects, true);
+}
+
+void MainWindow::probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand)
+{
+    pendingProbes.insert(controller->probeServiceAsync(index.data().toString(), aspects),
+                         {aspects, endsUnitCommand});
+}
+
+void MainWindow::showProbedService(int request, const QString& service, int state, int enabling,
+                                   const QString& startResult)
+{
+    if (!pendingProbes.contains(request))
+        return;
+    const PendingProbe answered = pendingProbes.take(request);
+
+    if ((answered.aspects & LogicController::ProbeStartResult) && !startResult.isEmpty())
+        warn(tr("Service %1 can't start.\nAdditional information below:\n%2")
+                 .arg(service, startResult));
+    // The list may have been rebuilt meanwhile; the service keeps its name.
+    const QList<QStandardItem*> rows = servicesModel->findItems(service, Qt::MatchExactly, 0);
+    if (!rows.isEmpty()) {
+        if (answered.aspects & LogicController::ProbeState)
+            showRowState(rows.first()->index(), state);
+        if (answered.aspects & LogicController::ProbeEnabling)
+            showRowEnabling(rows.first()->index(), enabling);
+    }
+    if (answered.endsUnitCommand)
+        endOperation(Operation::UnitCommand);
 }
 
 void MainWindow::refreshCurrentState(const QModelIndex& index)
 {
-    if (!index.isValid())
-        return;
-    const int state = controller->getCurrentServiceState();
+    if (index.isValid())
+        probeRow(index, LogicController::ProbeState, false);
+}
+
+void MainWindow::showRowState(const QModelIndex& index, int state)
+{
     servicesModel->setData(index, state, StateRole);
     setRowStateIcon(index.row(), state);
+    // The actions and the status bar belong to the selected row only.
+    if (index != ui->servicesListView->currentIndex())
+        return;
     updateStartStopAction(state);
     showServiceSyncState(state);
 }
 
-void MainWindow::refreshCurrentEnabling(const QModelIndex& index)
+void MainWindow::showRowEnabling(const QModelIndex& index, int enabling)
 {
-    if (!index.isValid())
-        return;
-    const int enabling = controller->getCurrentServiceEnabling();
     servicesModel->setData(index, enabling, EnablingRole);
-    updateEnableDisableAction(enabling);
+    if (index == ui->servicesListView->currentIndex())
+        updateEnableDisableAction(enabling);
+}
+
+// Operations in flight.
+
+void MainWindow::beginOperation(Operation operation)
+{
+    ++pendingOperations[operation];
+    showBusyState();
+}
+
+void MainWindow::endOperation(Operation operation)
+{
+    if (pendingOperations.value(operation) <= 0)
+        return;
+    if (--pendingOperations[operation] == 0)
+        pendingOperations.remove(operation);
+    showBusyState();
+}
+
+bool MainWindow::isPending(Operation operation) const
+{
+    return pendingOperations.value(operation) > 0;
+}
+
+void MainWindow::showBusyState()
+{
+    const bool refreshing = isPending(Operation::Refresh);
+    const bool commandsBlocked =
+        refreshing || isPending(Operation::UnitCommand) || isPending(Operation::Save);
+    const bool syncing = isPending(Operation::Sync);
+    // A group gives its actions back in the state they would have had.
+    commandActions->setEnabled(!commandsBlocked);
+    listActions->setEnabled(!refreshing);
+    syncActions->setEnabled(!syncing);
+    // The list and the editors are replaced when a refresh ends.
+    ui->groupBox->setEnabled(!refreshing);
+    ui->stackedWidget->setEnabled(!refreshing);
+
+    const auto setBusyCursor = [](QWidget* widget, bool busy) {
+        if (!widget)
+            return;
+        if (busy)
+            widget->setCursor(Qt::BusyCursor);
+        else
+            widget->unsetCursor();
+    };
+    for (QAction* action : commandActions->actions())
+        setBusyCursor(ui->toolBar->widgetForAction(action), commandsBlocked);
+    for (QAction* action : syncActions->actions())
+        setBusyCursor(ui->toolBar->widgetForAction(action), syncing);
+    setBusyCursor(ui->groupBox, refreshing);
+    setBusyCursor(ui->stackedWidget, refreshing);
+
+    if (refreshing)
+        ui->statusBar->showMessage(tr("Reading the state of the services..."));
+    else if (isPending(Operation::UnitCommand))
+        ui->statusBar->showMessage(tr("Waiting for the service command to finish..."));
+    else if (isPending(Operation::Save))
+        ui->statusBar->showMessage(tr("Saving the configuration..."));
+    else
+        ui->statusBar->clearMessage();
 }
 
 void MainWindow::warn(const QString& text)
@@ -545,14 +695,8 @@ void MainWindow::showSyncResult(int kind, const QString& text)
 
 void MainWindow::showSyncError(const QString& message)
 {
-    endSyncWait();
     const QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     showSyncResult(1, lines.isEmpty() ? tr("Time sync error") : lines.first());
-}
-
-void MainWindow::endSyncWait()
-{
-    ui->syncNowAction->setEnabled(networkAllowed);
 }
 
 void MainWindow::showSaveResult()
@@ -576,11 +720,9 @@ void MainWindow::showSyncDialog()
     syncNowDialog->setServers(controller->getListServersToSync());
     if (execWithTitleOnly(syncNowDialog) != QDialog::Accepted)
         return;
-    // One sync at a time: the action comes back with the answer.
-    ui->syncNowAction->setEnabled(false);
     showSyncWaiting();
-    // Lets the status bar repaint before the request goes out.
-    QCoreApplication::processEvents();
+    if (networkAllowed)
+        beginOperation(Operation::Sync);
     controller->saveAddrAndSyncNow(syncNowDialog->selectedServer());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QItemSelection>
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QModelIndex>
 #include <QString>
 
@@ -11,6 +13,7 @@ class AppSkeleton;
 
 class ChoosePackDialog;
 class LogicController;
+class QActionGroup;
 class QCloseEvent;
 class QLabel;
 class QStandardItemModel;
@@ -29,6 +32,15 @@ public:
 
     explicit MainWindow(bool networkAllowed, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Work in flight that the window does not wait for. While one is pending
+    // the status bar says so, the controls it affects show a busy cursor and
+    // the commands that would conflict with it stay disabled. Every begin is
+    // matched by one end.
+    enum class Operation { Refresh, UnitCommand, Save, Sync };
+    void beginOperation(Operation operation);
+    void endOperation(Operation operation);
+    bool isPending(Operation operation) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,22 +66,37 @@ private:
     void reloadConfiguration();
     // Reads everything again; unsaved edits are dropped.
     void reloadDiscardingEdits();
+    void startRefresh();
+    void finishRefresh();
+    void showBusyState();
+    // Shows the save as an operation in flight while the helper has not
+    // answered every save.
+    void followPendingSaves();
     // Asks whether to save unsaved edits and saves on Yes; false on Cancel.
     bool resolveUnsavedChanges();
     void saveChanges();
     // Returns once the helper has answered every save asked of it.
     void waitForPendingSaves();
     void showSaveFailure(const QString& reason, bool changedElsewhere);
-    void showCommandFailure(const QString& service, const QString& reason);
 
     void updateStartStopAction(int state);
     void updateEnableDisableAction(int enabling);
     void updateChangeDependentActions();
     bool isStartFormShown() const;
     void setConfigChanged(bool changed);
+    // A unit command for the service of index; the row is probed again for
+    // aspects (LogicController::ProbeAspect) once the helper has answered.
+    void runUnitCommand(const QModelIndex& index, void (LogicController::*command)(const QString&),
+                        int aspects);
+    void unitCommandFinished(const QString& service, const QString& error);
+    // Probes the row's service again without waiting; showProbedService()
+    // takes the answer.
+    void probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand);
+    void showProbedService(int request, const QString& service, int state, int enabling,
+                           const QString& startResult);
     void refreshCurrentState(const QModelIndex& index);
-    void refreshCurrentEnabling(const QModelIndex& index);
-    void warnIfStartFailed(const QString& service);
+    void showRowState(const QModelIndex& index, int state);
+    void showRowEnabling(const QModelIndex& index, int enabling);
 
     void createStatusLabels();
     void setStatusIcon(const QString& iconName);
@@ -77,7 +104,6 @@ private:
     void showSyncWaiting();
     void showSyncResult(int kind, const QString& text);
     void showSyncError(const QString& message);
-    void endSyncWait();
     void showSaveResult();
     void warn(const QString& text);
 
@@ -105,4 +131,20 @@ private:
     QString disableText;
     QString enableToolTip;
     QString disableToolTip;
+
+    struct PendingProbe
+    {
+        int aspects;
+        bool endsUnitCommand;
+    };
+    QMap<Operation, int> pendingOperations;
+    // By the controller's request number.
+    QMap<int, PendingProbe> pendingProbes;
+    // What the command under way asks of the probe after it.
+    int commandAspects = 0;
+    // Unit commands, reload and save: they conflict with each other and with
+    // a refresh. The list's commands conflict with a refresh only.
+    QActionGroup* commandActions = nullptr;
+    QActionGroup* listActions = nullptr;
+    QActionGroup* syncActions = nullptr;
 };

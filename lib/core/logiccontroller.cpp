@@ -25,22 +25,37 @@ const QLatin1String inactiveWord("inactive");
 } // namespace
 
 LogicController::LogicController(bool networkAllowed, QObject* parent)
+    : LogicController(networkAllowed, parent, RefreshBeforeReturning)
+{
+}
+
+LogicController::LogicController(bool networkAllowed, QObject* parent, StartupRefresh startup)
     : QObject(parent), networkAllowed(networkAllowed)
 {
-    newTimedatectl = timedatectlFlag(VornAdmin::PackageManager::getInstalledPackagesVersions(
-        ServiceCatalogue::libsystemdPackage));
+    if (startup == RefreshBeforeReturning) {
+        newTimedatectl = readTimedatectlFlag();
+        libsystemdRead = true;
+    }
     loadSettings();
-    reloadSystemState();
+    if (startup == RefreshBeforeReturning)
+        reloadSystemState();
+    else
+        fillServicesList();
     connect(&dbusService, &VornAdmin::DbusService::syncOK, this, &LogicController::syncOK);
     connect(&dbusService, &VornAdmin::DbusService::syncError, this, &LogicController::syncError);
     connect(&dbusService, &VornAdmin::DbusService::confWriteFinished, this,
             &LogicController::confWriteFinished);
-    connect(&dbusService, &VornAdmin::DbusService::unitCommandError, this,
-            &LogicController::serviceCommandError);
+    connect(&dbusService, &VornAdmin::DbusService::unitCommandFinished, this,
+            &LogicController::unitCommandFinished);
 }
 
 LogicController::~LogicController()
 {
+    abandonProbes = true;
+    for (QThread* thread : qAsConst(probeThreads)) {
+        thread->wait();
+        delete thread;
+    }
     if (timesyncQuery) {
         timesyncQuery->wait();
         delete timesyncQuery;
@@ -58,6 +73,12 @@ int LogicController::timedatectlFlag(const QStringList& libsystemdVersions)
     bool isNumber = false;
     const int major = libsystemdVersions.first().left(3).toInt(&isNumber, 10);
     return isNumber && major > 240 ? 1 : 0;
+}
+
+int LogicController::readTimedatectlFlag()
+{
+    return timedatectlFlag(VornAdmin::PackageManager::getInstalledPackagesVersions(
+        ServiceCatalogue::libsystemdPackage));
 }
 
 void LogicController::deleteEditors()
@@ -198,12 +219,18 @@ QString LogicController::getStartResult() const
     const AbstractDataClass* data = dataClasses.value(currentSelectedService);
     if (!data)
         return QString();
-    // Judged by the unit's state, not by the report's wording: a unit that
-    // failed, or that systemd restarts in a loop, never says "inactive".
     const VornAdmin::SystemdService unit(data->getServiceName());
     if (unit.isActive())
         return QString();
-    const QString report = unit.request(ServerOptionKeywords::status);
+    return startResultFromReport(false, unit.request(ServerOptionKeywords::status));
+}
+
+QString LogicController::startResultFromReport(bool active, const QString& report)
+{
+    // Judged by the unit's state, not by the report's wording: a unit that
+    // failed, or that systemd restarts in a loop, never says "inactive".
+    if (active)
+        return QString();
     QString result;
     const QStringList lines = report.split(QLatin1Char('\n'));
     for (const QString& line : lines) {

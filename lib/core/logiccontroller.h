@@ -2,6 +2,7 @@
 
 #include "confmaps.h"
 #include "servicetypes.h"
+#include "systemprobe.h"
 #include "vornadmintime_export.h"
 
 #include <dbusservice.h>
@@ -13,6 +14,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+#include <functional>
 
 class AbstractDataClass;
 class AbstractServiceClass;
@@ -28,7 +32,16 @@ class VORNADMINTIME_EXPORT LogicController : public QObject
     Q_OBJECT
 
 public:
+    // When the constructor learns the state of the system: before it returns
+    // (what an embedding host relies on), or later, when the host asks for
+    // it with reloadSystemStateAsync().
+    enum StartupRefresh { RefreshBeforeReturning, RefreshLater };
+
+    // What probeServiceAsync() finds out.
+    enum ProbeAspect { ProbeState = 0x1, ProbeEnabling = 0x2, ProbeStartResult = 0x4 };
+
     explicit LogicController(bool networkAllowed, QObject* parent = nullptr);
+    LogicController(bool networkAllowed, QObject* parent, StartupRefresh startup);
     ~LogicController() override;
 
     // Catalogue. The caller owns what these return; null outside Ntp..Systemd.
@@ -54,6 +67,16 @@ public:
     ServiceEnable getCurrentServiceEnabling() const;
     void reloadSystemState();
 
+    // The same without waiting, for a host whose thread must stay free: the
+    // probes run on threads of their own, and the results are taken over in
+    // one step on the controller's thread. reloadSystemStateAsync() ends with
+    // systemStateReloaded(); a later refresh supersedes one still running,
+    // which then ends without effect or signal. probeServiceAsync() asks the
+    // ProbeAspect flags in aspects about one service, by name, and answers
+    // with serviceProbed() carrying the number it returns.
+    void reloadSystemStateAsync();
+    int probeServiceAsync(const QString& service, int aspects);
+
     // Configuration reading. readable, when given, is false for a file that
     // exists but could not be read (a missing file counts as readable).
     static PlainConfMap readPlainConfFile(const QString& path, bool* readable = nullptr,
@@ -65,7 +88,8 @@ public:
     QString getCurrentConfTarget() const;
     void moveAndRestartActive(const QString& source, const QString& target);
 
-    // Unit control and one-shot sync.
+    // Unit control and one-shot sync. A unit command returns at once and ends
+    // with unitCommandFinished().
     void startServiceByDbus(const QString& service);
     void stopServiceByDbus(const QString& service);
     void restartServiceByDbus(const QString& service);
@@ -102,12 +126,16 @@ signals:
     // changedElsewhere: the file was changed by someone else since it was
     // read, and nothing was written.
     void confWriteError(const QString& reason, bool changedElsewhere);
-    // A unit command was refused or failed; reason is the helper's text.
-    void serviceCommandError(const QString& service, const QString& reason);
     void oneServiceChanged();
     void syncError(QString text);
     void syncOK();
     void loginctlUnavailable();
+    // error is empty when the command succeeded, else the helper's reason.
+    void unitCommandFinished(QString service, QString error);
+    void systemStateReloaded();
+    // Aspects that were not asked for are NotInstalled, Disabled and empty.
+    void serviceProbed(int request, QString service, ServiceState state, ServiceEnable enabling,
+                       QString startResult);
 
 public slots:
     void applyConfig();
@@ -122,18 +150,27 @@ private:
 
     // 1 when the first installed version of libsystemd0 is newer than 240.
     static int timedatectlFlag(const QStringList& libsystemdVersions);
+    static int readTimedatectlFlag();
     // Deletes the editors once each, also when a host deleted some already.
     void deleteEditors();
     void trackDeletion(QObject* object);
 
-    bool isServiceInstalled(PackageIndex index) const;
+    // The start report in a unit's status report: empty unless the unit is
+    // reported inactive, else the report without its lines about that.
+    static QString startResultFromReport(bool active, const QString& report);
+    SystemProbe systemProbe() const;
+    // Runs work on a thread of its own, then done with its findings on this
+    // object's thread (never after the controller is gone).
+    void inBackground(std::function<SystemProbe::Findings()> work,
+                      std::function<void(const SystemProbe::Findings&)> done);
+    void applySystemState(const SystemProbe::Findings& found);
     bool checkNtpqLeap() const;
     bool checkChronyTracking() const;
     bool checkTimedatectlSync(bool newTimedatectl) const;
     bool checkNtpctlSync() const;
 
     void fillServicesList();
-    void getAllServiceStates();
+    void getAllServiceStates(const SystemProbe::Findings& found);
     void readConfAndFillWidgets();
     void parseConfAndFillWidget(PackageIndex index) const;
     // What each daemon takes from elsewhere than its edited file, shown by its
@@ -159,6 +196,9 @@ private:
     SectionedConfMap sectionedConf;
     BlankWidget* blankWidget = nullptr;
     int newTimedatectl = 0;
+    // Whether newTimedatectl has been read; a controller that refreshes later
+    // reads it with its first refresh, off the calling thread.
+    bool libsystemdRead = false;
     VornAdmin::DbusService dbusService;
     bool systemdAlive = true;
     bool networkAllowed = true;
@@ -190,6 +230,12 @@ private:
     // Where temporary configuration files are written; empty: the user's
     // private directory.
     QString tempConfDir;
+    // Probes running in the background, cut short when the controller goes.
+    QList<QThread*> probeThreads;
+    std::atomic<bool> abandonProbes{false};
+    // Counts refreshes, so that only the newest one is taken over.
+    int reloadGeneration = 0;
+    int probeRequests = 0;
     // The last "timedatectl show-timesync" report and the run asking anew.
     QString timesyncReport;
     QPointer<QThread> timesyncQuery;

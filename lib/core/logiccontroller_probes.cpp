@@ -2,106 +2,62 @@
 
 #include "abstractdataclass.h"
 #include "abstractserviceclass.h"
-#include "toolprobe.h"
+#include "servicecatalogue.h"
 
-#include <packagemanager.h>
-#include <systemdservice.h>
+#include <QThread>
 
-#include <QStandardPaths>
+#include <memory>
 
 namespace {
-const QString installedPattern = QStringLiteral("ii\\s%1");
+const QList<PackageIndex> allServices{Ntp, Linuxptp, Openntpd, Chrony, Systemd};
 
-// ntpctl lives in /usr/sbin, which a user's search path often lacks; a copy
-// found on the search path comes first.
-QString ntpctlProgram()
+PackageIndex indexOfService(const QString& service)
 {
-    const QString name = QStringLiteral("ntpctl");
-    const QString onPath = QStandardPaths::findExecutable(name);
-    return onPath.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin")})
-                            : onPath;
+    for (PackageIndex index = Ntp; index != NoPackage; ++index) {
+        if (ServiceCatalogue::entry(index)->serviceName == service)
+            return index;
+    }
+    return NoPackage;
 }
 } // namespace
 
-bool LogicController::isServiceInstalled(PackageIndex index) const
+SystemProbe LogicController::systemProbe() const
 {
-    const AbstractDataClass* data = dataClasses.value(index);
-    return data &&
-           VornAdmin::PackageManager::isPackageInstalled(data->getPackageName(), installedPattern);
+    return SystemProbe(networkAllowed, newTimedatectl != 0, &abandonProbes);
 }
 
 bool LogicController::checkNtpqLeap() const
 {
-    return ToolProbe(QStringLiteral("ntpq"), {QStringLiteral("-c"), QStringLiteral("rv")})
-        .outputContainsAny({QStringLiteral("leap_none"), QStringLiteral("leap_add_sec"),
-                            QStringLiteral("leap_del_sec")});
+    return systemProbe().toolAgrees(SystemProbe::Ntpq);
 }
 
 bool LogicController::checkChronyTracking() const
 {
-    return ToolProbe(QStringLiteral("chronyc"), {QStringLiteral("tracking")})
-        .outputContainsAny({QStringLiteral("Normal"), QStringLiteral("Insert second"),
-                            QStringLiteral("Delete second")});
+    return systemProbe().toolAgrees(SystemProbe::Chronyc);
 }
 
 bool LogicController::checkTimedatectlSync(bool newTimedatectl) const
 {
-    const ToolProbe probe(QStringLiteral("timedatectl"), {QStringLiteral("status")});
-    if (newTimedatectl)
-        return probe.outputContainsAll({QStringLiteral("System clock synchronized: yes")});
-    return probe.outputContainsAll(
-        {QStringLiteral("Network time on: yes"), QStringLiteral("NTP synchronized: yes")});
+    return SystemProbe(networkAllowed, newTimedatectl, &abandonProbes)
+        .toolAgrees(SystemProbe::Timedatectl);
 }
 
 bool LogicController::checkNtpctlSync() const
 {
-    const QString program = ntpctlProgram();
-    // Without its tool, OpenNTPD is judged by timedatectl alone.
-    return program.isEmpty() || ToolProbe(program, {QStringLiteral("-s"), QStringLiteral("status")})
-                                    .outputContainsAny({QStringLiteral("clock synced")});
+    return systemProbe().toolAgrees(SystemProbe::Ntpctl);
 }
 
 ServiceState LogicController::getServiceStateFromSystem(PackageIndex index)
 {
-    if (!isServiceInstalled(index))
-        return NotInstalled;
-    const VornAdmin::SystemdService unit(dataClasses.value(index)->getServiceName());
-    if (!unit.getAliveStatus()) {
-        systemdAlive = false;
-        return Stopped;
-    }
-    systemdAlive = true;
-    if (!unit.isActive())
-        return Stopped;
-    if (!networkAllowed)
-        return Running;
-
-    bool ownToolAgrees = true;
-    switch (index) {
-    case Ntp:
-    case Linuxptp:
-        ownToolAgrees = checkNtpqLeap();
-        break;
-    case Chrony:
-        ownToolAgrees = checkChronyTracking();
-        break;
-    case Openntpd:
-        ownToolAgrees = checkNtpctlSync();
-        break;
-    case Systemd:
-    case NoPackage:
-        break;
-    }
-    return ownToolAgrees && checkTimedatectlSync(newTimedatectl != 0) ? Synchronized : Running;
+    const SystemProbe::Findings found = systemProbe().probe({index}, SystemProbe::State);
+    if (found.systemdAsked)
+        systemdAlive = found.systemdAlive;
+    return found.states.value(index, NotInstalled);
 }
 
 ServiceEnable LogicController::getServiceEnablingFromSystem(PackageIndex index) const
 {
-    if (!isServiceInstalled(index))
-        return Disabled;
-    return VornAdmin::SystemdService(dataClasses.value(index)->getServiceName()).isEnabled()
-               ? Enabled
-               : Disabled;
+    return systemProbe().probe({index}, SystemProbe::Enabling).enablings.value(index, Disabled);
 }
 
 ServiceState LogicController::getCurrentServiceState()
@@ -126,14 +82,16 @@ void LogicController::fillServicesList()
     }
 }
 
-void LogicController::getAllServiceStates()
+void LogicController::getAllServiceStates(const SystemProbe::Findings& found)
 {
     deleteEditors();
+    if (found.systemdAsked)
+        systemdAlive = found.systemdAlive;
     installedServices.clear();
     ServiceState bestState = Stopped;
     PackageIndex bestIndex = NoPackage;
     for (PackageIndex index = Ntp; index != NoPackage; ++index) {
-        const ServiceState state = getServiceStateFromSystem(index);
+        const ServiceState state = found.states.value(index, NotInstalled);
         if (state == NotInstalled)
             continue;
         if (state > bestState) {
@@ -146,7 +104,7 @@ void LogicController::getAllServiceStates()
         trackDeletion(editor);
         serviceWidgets.insert(index, editor);
         editor->setServiceState(state);
-        editor->setServiceEnabling(getServiceEnablingFromSystem(index));
+        editor->setServiceEnabling(found.enablings.value(index, Disabled));
     }
     activeService = bestIndex;
     currentSelectedService = bestIndex;
@@ -156,6 +114,17 @@ void LogicController::getAllServiceStates()
 
 void LogicController::reloadSystemState()
 {
+    // A refresh still running in the background would only bring older news.
+    ++reloadGeneration;
+    if (!libsystemdRead) {
+        newTimedatectl = readTimedatectlFlag();
+        libsystemdRead = true;
+    }
+    applySystemState(systemProbe().probe(allServices, SystemProbe::State | SystemProbe::Enabling));
+}
+
+void LogicController::applySystemState(const SystemProbe::Findings& found)
+{
     // Unsaved edits are discarded with the editors that held them.
     changedServices.clear();
     changeGenerations.clear();
@@ -163,6 +132,72 @@ void LogicController::reloadSystemState()
     unreadableConfs.clear();
     readDigests.clear();
     fillServicesList();
-    getAllServiceStates();
+    getAllServiceStates(found);
     readConfAndFillWidgets();
+}
+
+void LogicController::reloadSystemStateAsync()
+{
+    const int generation = ++reloadGeneration;
+    const bool network = networkAllowed;
+    const int knownFlag = libsystemdRead ? newTimedatectl : -1;
+    const std::atomic<bool>* abandon = &abandonProbes;
+    inBackground(
+        [network, knownFlag, abandon]() {
+            const int flag = knownFlag < 0 ? readTimedatectlFlag() : knownFlag;
+            SystemProbe::Findings found =
+                SystemProbe(network, flag != 0, abandon)
+                    .probe(allServices, SystemProbe::State | SystemProbe::Enabling);
+            found.timedatectlFlag = flag;
+            return found;
+        },
+        [this, generation](const SystemProbe::Findings& found) {
+            if (generation != reloadGeneration)
+                return;
+            newTimedatectl = found.timedatectlFlag;
+            libsystemdRead = true;
+            applySystemState(found);
+            emit systemStateReloaded();
+        });
+}
+
+int LogicController::probeServiceAsync(const QString& service, int aspects)
+{
+    const int request = ++probeRequests;
+    const PackageIndex index = indexOfService(service);
+    int probeAspects = 0;
+    if (aspects & ProbeState)
+        probeAspects |= SystemProbe::State;
+    if (aspects & ProbeEnabling)
+        probeAspects |= SystemProbe::Enabling;
+    if (aspects & ProbeStartResult)
+        probeAspects |= SystemProbe::StatusReport;
+    const SystemProbe probe = systemProbe();
+    inBackground([probe, index, probeAspects]() { return probe.probe({index}, probeAspects); },
+                 [this, request, service, index](const SystemProbe::Findings& found) {
+                     if (found.systemdAsked)
+                         systemdAlive = found.systemdAlive;
+                     emit serviceProbed(
+                         request, service, found.states.value(index, NotInstalled),
+                         found.enablings.value(index, Disabled),
+                         startResultFromReport(found.states.value(index, NotInstalled) >= Running,
+                                               found.statusReport));
+                 });
+    return request;
+}
+
+void LogicController::inBackground(std::function<SystemProbe::Findings()> work,
+                                   std::function<void(const SystemProbe::Findings&)> done)
+{
+    auto findings = std::make_shared<SystemProbe::Findings>();
+    QThread* thread = QThread::create([work, findings]() { *findings = work(); });
+    probeThreads.append(thread);
+    // Queued to this object's thread; dropped with the controller.
+    connect(thread, &QThread::finished, this, [this, thread, findings, done]() {
+        thread->wait();
+        probeThreads.removeOne(thread);
+        delete thread;
+        done(*findings);
+    });
+    thread->start();
 }

@@ -40,8 +40,9 @@ void LogicController::showOtherSources(PackageIndex index) const
 void LogicController::queryTimesyncLinks()
 {
     const AbstractServiceClass* editor = serviceWidgets.value(Systemd);
-    // Without leave to ask the system's tools, the files alone are shown.
-    if (!networkAllowed || timesyncQuery || !editor || editor->getServiceState() <= NotInstalled)
+    // Without leave to ask the system's tools, the files alone are shown; a
+    // stopped timesyncd is not asked, so that asking never starts it.
+    if (!networkAllowed || timesyncQuery || !editor || editor->getServiceState() < Running)
         return;
     auto report = std::make_shared<QString>();
     timesyncQuery = QThread::create([report] {

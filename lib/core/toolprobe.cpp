@@ -5,15 +5,16 @@
 #include <algorithm>
 
 ToolProbe::ToolProbe(const QString& program, const QStringList& arguments, int timeoutMs,
-                     qint64 outputCap)
-    : program(program), arguments(arguments), timeoutMs(timeoutMs), outputCap(outputCap)
+                     qint64 outputCap, const std::atomic<bool>* abandon)
+    : program(program), arguments(arguments), timeoutMs(timeoutMs), outputCap(outputCap),
+      abandon(abandon)
 {
 }
 
 std::optional<QString> ToolProbe::run() const
 {
     const VornAdmin::ToolRunner::Result result =
-        VornAdmin::ToolRunner::run(program, arguments, timeoutMs, outputCap);
+        VornAdmin::ToolRunner::run(program, arguments, timeoutMs, outputCap, abandon);
     if (!result.finished || result.exitCode != 0)
         return std::nullopt;
     return QString::fromUtf8(result.output);

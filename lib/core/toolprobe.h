@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 // Runs one status tool and judges its standard output. The run is bounded in
@@ -14,8 +15,10 @@ public:
     static constexpr int defaultTimeoutMs = 30000;
     static constexpr qint64 defaultOutputCap = 1024 * 1024;
 
+    // abandon, when given, cuts the run short once it turns true.
     ToolProbe(const QString& program, const QStringList& arguments,
-              int timeoutMs = defaultTimeoutMs, qint64 outputCap = defaultOutputCap);
+              int timeoutMs = defaultTimeoutMs, qint64 outputCap = defaultOutputCap,
+              const std::atomic<bool>* abandon = nullptr);
 
     // The output of a run that started, exited normally with code 0 within the
     // bound and printed no more than the cap; nothing otherwise.
@@ -30,4 +33,5 @@ private:
     QStringList arguments;
     int timeoutMs;
     qint64 outputCap;
+    const std::atomic<bool>* abandon;
 };

@@ -173,11 +173,14 @@ void DbusService::setMainWindowId(unsigned long long id)
 
 void DbusService::unitCommand(const char* method, const QString& service)
 {
-    // Blocking on purpose: the caller probes the unit right after.
-    const QDBusMessage reply =
-        adminBus().call(helperCall(method, {service}), QDBus::Block, helperTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        emit unitCommandError(service, describe(QDBusError(reply)));
+    auto* watcher = new QDBusPendingCallWatcher(
+        adminBus().asyncCall(helperCall(method, {service}), helperTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, service](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                emit unitCommandFinished(service,
+                                         call->isError() ? describe(call->error()) : QString());
+            });
 }
 
 } // namespace VornAdmin

@@ -6,10 +6,9 @@
 
 namespace VornAdmin {
 
-// Client of the privileged helper. Unit commands wait for the helper's answer
-// (so that a state probed right after sees the result) and report a refusal
-// with unitCommandError; configuration install and clock sync are
-// asynchronous and answer with the signals below.
+// Client of the privileged helper. Every request is asynchronous (polkit may
+// ask the user for a password first) and answers with one of the signals
+// below.
 class DbusService : public QObject
 {
     Q_OBJECT
@@ -50,8 +49,9 @@ signals:
                            const QString& message);
     void syncOK();
     void syncError(QString text);
-    // A unit command was refused or failed; message is the reason for the user.
-    void unitCommandError(const QString& service, const QString& message);
+    // A unit command for service ended; error is empty on success, otherwise
+    // the helper's explanation.
+    void unitCommandFinished(QString service, QString error);
 
 private:
     void unitCommand(const char* method, const QString& service);

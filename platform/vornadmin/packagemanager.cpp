@@ -10,6 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <iterator>
+
 namespace VornAdmin {
 
 namespace {
@@ -26,26 +29,40 @@ bool isValidPackageName(const QString& package)
     return valid.match(package).hasMatch();
 }
 
-// One "<abbrev>\t<field>" pair per instance of the package (one per
-// architecture on a multi-arch system).
-QList<QPair<QString, QString>> query(const QString& package, const QString& field)
+// One "<name>", "<abbrev>", "<field>" triple per instance of each package
+// (one per architecture on a multi-arch system), all from one dpkg-query run.
+// Names that are not valid package names are left out of the question.
+struct Row
 {
-    QList<QPair<QString, QString>> rows;
-    if (!isValidPackageName(package))
+    QString package;
+    QString abbrev;
+    QString field;
+};
+
+QList<Row> query(const QStringList& packages, const QString& field)
+{
+    QList<Row> rows;
+    QStringList valid;
+    std::copy_if(packages.cbegin(), packages.cend(), std::back_inserter(valid), isValidPackageName);
+    if (valid.isEmpty())
         return rows;
     const ToolRunner::Result result = ToolRunner::run(
         QStringLiteral("dpkg-query"),
-        {QStringLiteral("-W"),
-         QStringLiteral("--showformat=${db:Status-Abbrev}\\t${%1}\\n").arg(field), package},
+        QStringList{
+            QStringLiteral("-W"),
+            QStringLiteral("--showformat=${Package}\\t${db:Status-Abbrev}\\t${%1}\\n").arg(field),
+            QStringLiteral("--")} +
+            valid,
         queryTimeoutMs, maxQueryOutput);
-    // dpkg-query exits 1 for a package it has never heard of.
-    if (!result.finished || result.exitCode != 0)
+    // dpkg-query exits 1 when one of the packages is unknown to it, and
+    // still reports the others.
+    if (!result.finished || (result.exitCode != 0 && result.exitCode != 1))
         return rows;
     const QStringList lines = QString::fromUtf8(result.output).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        const int tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            rows.append({line.left(tab).trimmed(), line.mid(tab + 1)});
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() == 3 && valid.contains(parts.at(0)))
+            rows.append({parts.at(0), parts.at(1).trimmed(), parts.at(2)});
     }
     return rows;
 }
@@ -71,25 +88,32 @@ void removeStaleSelections(const QDir& dir)
 
 bool PackageManager::isPackageInstalled(const QString& package, const QString& pattern)
 {
-    const QRegularExpression matcher(QRegularExpression::anchoredPattern(
-        QString(pattern).replace(QLatin1String("%1"), QRegularExpression::escape(package))));
-    if (!matcher.isValid())
-        return false;
-    const auto rows = query(package, QStringLiteral("Package"));
-    for (const auto& row : rows) {
-        if (matcher.match(row.first + QLatin1Char(' ') + row.second).hasMatch())
-            return true;
+    return installedPackages({package}, pattern).contains(package);
+}
+
+QStringList PackageManager::installedPackages(const QStringList& packages, const QString& pattern)
+{
+    QStringList installed;
+    const auto rows = query(packages, QStringLiteral("Package"));
+    for (const Row& row : rows) {
+        const QRegularExpression matcher(
+            QRegularExpression::anchoredPattern(QString(pattern).replace(
+                QLatin1String("%1"), QRegularExpression::escape(row.package))));
+        if (matcher.isValid() &&
+            matcher.match(row.abbrev + QLatin1Char(' ') + row.field).hasMatch() &&
+            !installed.contains(row.package))
+            installed << row.package;
     }
-    return false;
+    return installed;
 }
 
 QStringList PackageManager::getInstalledPackagesVersions(const QString& package)
 {
     QStringList versions;
-    const auto rows = query(package, QStringLiteral("Version"));
-    for (const auto& row : rows) {
-        if (isInstalledAbbrev(row.first) && !row.second.isEmpty())
-            versions << row.second;
+    const auto rows = query({package}, QStringLiteral("Version"));
+    for (const Row& row : rows) {
+        if (isInstalledAbbrev(row.abbrev) && !row.field.isEmpty())
+            versions << row.field;
     }
     return versions;
 }

@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWindow>
@@ -157,10 +158,20 @@ private:
         }
     }
 
+    // Until nothing the window started is pending: the reload action comes
+    // back with the end of every refresh, unit command and save.
+    static bool waitIdle(MainWindow& window)
+    {
+        QAction* reload = action(window, "reloadAction");
+        return QTest::qWaitFor([reload]() { return reload->isEnabled(); }, 30000);
+    }
+
     static std::unique_ptr<MainWindow> showWindow(bool networkAllowed = true)
     {
         auto window = std::make_unique<MainWindow>(networkAllowed);
         window->show();
+        if (!waitIdle(*window))
+            return nullptr;
         return window;
     }
 
@@ -395,6 +406,7 @@ private slots:
             sys.setToolOutput("ntpq", ntpq);
         QVERIFY(sys.startSystemd());
         auto window = showWindow();
+        QVERIFY(window);
 
         const QAbstractItemModel* model = listView(*window)->model();
         QCOMPARE(model->rowCount(), 1);
@@ -443,6 +455,7 @@ private slots:
         installServices(sys, {"openntpd", "chrony"}, FakeSystem::Active);
         QVERIFY(sys.startSystemd());
         auto window = showWindow();
+        QVERIFY(window);
 
         const QStringList names{"ntp", "timemaster", "openntpd", "chrony", "systemd-timesyncd"};
         auto checkRows = [&](const QStringList& icons, int activeRow) {
@@ -488,6 +501,7 @@ private slots:
         sys.setActivity("openntpd", FakeSystem::Inactive);
         sys.setActivity("ntp", FakeSystem::Active);
         action(*window, "reloadAction")->trigger();
+        QVERIFY(waitIdle(*window));
         checkRows({synced, stopped, stopped, synced, stopped}, 0);
     }
 
@@ -554,6 +568,7 @@ private slots:
         FakeSystem sys;
         QVERIFY(sys.startSystemd());
         auto window = showWindow();
+        QVERIFY(window);
         QCOMPARE(listView(*window)->model()->rowCount(), 0);
         QCOMPARE(stack(*window)->count(), 0);
         QVERIFY(!currentRow(*window).isValid());
@@ -670,6 +685,7 @@ private slots:
         // The helper double starts nothing: the unit stays as it was.
         auto box = answerBox(QMessageBox::Ok, {}, warned ? 5000 : 300);
         action(*window, qPrintable(command))->trigger();
+        QVERIFY(waitIdle(*window));
         QTRY_VERIFY(box->done);
 
         QCOMPARE(box->seen, warned);
@@ -702,6 +718,7 @@ private slots:
         // Whatever the request did, the row shows what the system says after.
         sys.setActivity("ntp", FakeSystem::Inactive);
         action(*window, "startStopServiceAction")->trigger();
+        QVERIFY(waitIdle(*window));
         const QModelIndex row = currentRow(*window);
         QCOMPARE(row.data(Qt::UserRole + 3).toInt(), int(Stopped));
         QCOMPARE(row.data(Qt::DecorationRole).value<QIcon>().name(),
@@ -711,8 +728,123 @@ private slots:
 
         sys.setEnabling("ntp", FakeSystem::Enabled);
         action(*window, "enDisServiceAction")->trigger();
+        QVERIFY(waitIdle(*window));
         QCOMPARE(row.data(Qt::UserRole + 4).toInt(), int(Enabled));
         QCOMPARE(action(*window, "enDisServiceAction")->text(), QString("D&isable service"));
+    }
+
+    // The first look at the system comes after the window is shown; its
+    // warning about systemd comes with it, once.
+    void unreachableSystemdWarnsAfterFirstRefresh()
+    {
+        FakeSystem sys;
+        addNtp(sys, FakeSystem::Active);
+        auto box = answerBox(QMessageBox::Ok);
+        auto window = showWindow();
+        QVERIFY(window);
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->text, QString("The correct statuses of services are not available \ndue "
+                                    "to the impossibility of starting systemctl."));
+        QCOMPARE(box->parent, window.get());
+        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Stopped));
+        QTest::qWait(100);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void pendingCommandBlocksConflictsAndReportsItsError_data()
+    {
+        QTest::addColumn<FakeSystem::Activity>("activity");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("start") << FakeSystem::Inactive << "startStopServiceAction"
+                               << "StartUnit ntp";
+        QTest::newRow("restart") << FakeSystem::Active << "restartServiceAction"
+                                 << "RestartUnit ntp";
+        QTest::newRow("disable") << FakeSystem::Active << "enDisServiceAction"
+                                 << "DisableUnit ntp";
+    }
+
+    void pendingCommandBlocksConflictsAndReportsItsError()
+    {
+        QFETCH(FakeSystem::Activity, activity);
+        QFETCH(QString, command);
+        QFETCH(QString, call);
+
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, activity);
+        QVERIFY(window);
+        HelperDouble helper;
+        QVERIFY(helper.start());
+        const QString refusal = "Not authorized to manage units";
+        helper.refuseWith(QLatin1String(VornAdmin::Helper::ErrorNotAuthorized), refusal);
+        const char* conflicting[] = {"startStopServiceAction", "restartServiceAction",
+                                     "enDisServiceAction", "reloadAction", "saveAction"};
+        QToolBar* toolBar = window->findChild<QToolBar*>("toolBar");
+        QAction* sent = action(*window, qPrintable(command));
+
+        // One box only: the helper's reason, not a status report besides.
+        auto box = answerBox(QMessageBox::Ok);
+        sent->trigger();
+        // The helper's answer can only come through the event loop.
+        for (const char* name : conflicting)
+            QVERIFY2(!action(*window, name)->isEnabled(), name);
+        QVERIFY(action(*window, "serviceSettAction")->isEnabled());
+        QVERIFY(action(*window, "syncNowAction")->isEnabled());
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QString("Waiting for the service command to finish..."));
+        QCOMPARE(toolBar->widgetForAction(sent)->cursor().shape(), Qt::BusyCursor);
+
+        QVERIFY(waitIdle(*window));
+        QCOMPARE(helper.calls(), QStringList{call});
+        QVERIFY(box->seen);
+        QCOMPARE(box->title, QString("Warning!"));
+        QCOMPARE(box->parent, window.get());
+        QCOMPARE(box->text, "The command for service ntp failed:\n" + refusal);
+        for (const char* name : conflicting) {
+            if (QByteArray(name) != "saveAction")
+                QVERIFY2(action(*window, name)->isEnabled(), name);
+        }
+        QVERIFY(!action(*window, "saveAction")->isEnabled());
+        QCOMPARE(window->statusBar()->currentMessage(), QString());
+        QCOMPARE(toolBar->widgetForAction(sent)->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // While the services are probed, the window answers; what a refresh
+    // replaces cannot be acted on until it ends.
+    void refreshKeepsReplacedPartsUntilItEnds()
+    {
+        FakeSystem sys;
+        auto window = windowOnNtp(sys, FakeSystem::Active);
+        QVERIFY(window);
+        sys.setToolDelay("timedatectl", 1);
+        sys.setActivity("ntp", FakeSystem::Inactive);
+        sys.setActivity("ntp", FakeSystem::Active);
+        sys.setToolOutput("ntpq", "leap_alarm\n");
+        action(*window, "reloadAction")->trigger();
+
+        QTest::qWait(100);
+        for (const char* name :
+             {"startStopServiceAction", "restartServiceAction", "enDisServiceAction",
+              "reloadAction", "serviceSettAction", "deleteServiceAction", "addNewServiceAction"})
+            QVERIFY2(!action(*window, name)->isEnabled(), name);
+        QVERIFY(action(*window, "syncNowAction")->isEnabled());
+        QVERIFY(!window->findChild<QGroupBox*>("groupBox")->isEnabled());
+        QVERIFY(!stack(*window)->isEnabled());
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QString("Reading the state of the services..."));
+        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Synchronized));
+
+        QVERIFY(waitIdle(*window));
+        QCOMPARE(currentRow(*window).data(Qt::UserRole + 3).toInt(), int(Running));
+        QVERIFY(window->findChild<QGroupBox*>("groupBox")->isEnabled());
+        QVERIFY(stack(*window)->isEnabled());
+        for (const char* name : {"startStopServiceAction", "restartServiceAction",
+                                 "serviceSettAction", "deleteServiceAction"})
+            QVERIFY2(action(*window, name)->isEnabled(), name);
+        QCOMPARE(window->statusBar()->currentMessage(), QString());
+        QCOMPARE(statusText(*window),
+                 QString("Service is out of sync. Perhaps it will sync a little later."));
     }
 
     void syncResultShownThenStateRestored_data()
@@ -1013,11 +1145,14 @@ private slots:
             rescue = answerBox(QMessageBox::Ok);
             emit controller(*window)->confWriteError(QString(), false);
         });
-        if (reload)
+        if (reload) {
             action(*window, "reloadAction")->trigger();
-        else
+            returned = true;
+            QVERIFY(waitIdle(*window));
+        } else {
             window->close();
-        returned = true;
+            returned = true;
+        }
 
         QVERIFY2(!hung, "the window waited for a save that had already failed");
         QVERIFY(question->seen);
@@ -1275,6 +1410,7 @@ private slots:
         FakeSystem sys;
         QVERIFY(sys.startSystemd());
         auto window = showWindow();
+        QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         openedUrls.clear();
@@ -1313,11 +1449,13 @@ private slots:
         QVERIFY(sys.startSystemd());
         {
             auto window = showWindow();
+            QVERIFY(window);
             window->resize(640, 400);
             QVERIFY(window->close());
         }
         QVERIFY(QSettings().contains("geometry"));
         auto window = showWindow();
+        QVERIFY(window);
         QCOMPARE(window->size(), QSize(640, 400));
     }
 
@@ -1436,6 +1574,7 @@ private slots:
             sys.addPackage(package, "1.0-1");
         QVERIFY(sys.startSystemd());
         auto window = showWindow();
+        QVERIFY(window);
 
         auto box = answerBox(QMessageBox::Ok);
         action(*window, "addNewServiceAction")->trigger();
@@ -1481,6 +1620,7 @@ private slots:
         packages.write("libsystemd0 252.30-1~deb12u2 ii\n");
         packages.close();
         action(*window, "reloadAction")->trigger();
+        QVERIFY(waitIdle(*window));
         QCOMPARE(listView(*window)->model()->rowCount(), 0);
 
         QStringList second;

@@ -1,12 +1,16 @@
+#include "mainwindow.h"
 #include "qtsingleapplication.h"
 
 #include <fakesystem.h>
 
+#include <QAction>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -76,6 +80,39 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.first().first().toString(), QString("raise"));
         QTRY_VERIFY(first.isActiveWindow());
+    }
+
+    // The first instance's window is probing a status tool that hangs; the
+    // second start is answered all the same.
+    void secondStartAnsweredWhileFirstRefreshes()
+    {
+        auto* app = qobject_cast<QtSingleApplication*>(qApp);
+        FakeSystem sys;
+        sys.addPackage("ntp", "1:4.2.8p15+dfsg-2");
+        sys.addUnit("ntp", FakeSystem::Active, FakeSystem::Enabled);
+        sys.setToolDelay("ntpq", 3600);
+        QVERIFY(sys.startSystemd());
+        QTemporaryDir home;
+        auto window = std::make_unique<MainWindow>(true);
+        window->show();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        app->setActivationWindow(window.get(), true);
+        QTRY_VERIFY(sys.toolCalls().contains("ntpq -c rv"));
+        QAction* reload = window->findChild<QAction*>("reloadAction");
+        QVERIFY(!reload->isEnabled());
+
+        QProcess second;
+        startProgram(second, qEnvironmentVariable("XDG_RUNTIME_DIR"), home.path());
+        QVERIFY(finished(second));
+        QCOMPARE(second.exitCode(), 255);
+        QTRY_VERIFY(window->isActiveWindow());
+        // Still inside the refresh: the hung tool has not been given up.
+        QVERIFY(!reload->isEnabled());
+        app->setActivationWindow(nullptr, false);
+        window.reset();
     }
 
     void leftoversOfADeadInstanceAreTakenOver_data()

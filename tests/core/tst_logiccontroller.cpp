@@ -22,6 +22,7 @@
 
 Q_DECLARE_METATYPE(PackageIndex)
 Q_DECLARE_METATYPE(ServiceState)
+Q_DECLARE_METATYPE(ServiceEnable)
 
 using A = LogicControllerTestAccess;
 
@@ -63,6 +64,8 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("vorn-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_logiccontroller"));
         QSettings().clear();
+        qRegisterMetaType<ServiceState>("ServiceState");
+        qRegisterMetaType<ServiceEnable>("ServiceEnable");
         helper = std::make_unique<HelperDouble>();
         QVERIFY(helper->start());
     }
@@ -200,6 +203,11 @@ private slots:
         const QStringList toolsAtStart = statusToolCalls();
         QCOMPARE(controller.getServiceStateFromSystem(index), expected);
         QCOMPARE(controller.getServiceEnablingFromSystem(index), Enabled);
+        // The same answer when all services are asked at once.
+        QCOMPARE(SystemProbe(network, true)
+                     .probe({Ntp, Linuxptp, Openntpd, Chrony, Systemd}, SystemProbe::State)
+                     .states.value(index),
+                 expected);
         if (!network)
             QCOMPARE(statusToolCalls(), toolsAtStart);
         for (PackageIndex other = Ntp; other != NoPackage; ++other) {
@@ -371,9 +379,18 @@ private slots:
 
     // The editors show what their daemons take from elsewhere: chrony's at
     // once from its files, timesyncd's link servers once timedatectl has
-    // answered on its own thread.
+    // answered on its own thread; a stopped timesyncd is not asked (asking
+    // could start it).
+    void editorsShowOtherSources_data()
+    {
+        QTest::addColumn<bool>("timesyncdRuns");
+        QTest::newRow("timesyncd running") << true;
+        QTest::newRow("timesyncd stopped") << false;
+    }
+
     void editorsShowOtherSources()
     {
+        QFETCH(bool, timesyncdRuns);
         QTemporaryDir root;
         const QString fixtures = qEnvironmentVariable("VORN_SOURCE_DIR") +
                                  QStringLiteral("/tests/fixtures/othersources/");
@@ -388,8 +405,9 @@ private slots:
         }
         FakeSystem sys;
         installService(sys, Chrony, FakeSystem::Active);
-        installService(sys, Systemd, FakeSystem::Inactive);
-        sys.setToolOutput(QStringLiteral("timedatectl"), "LinkNTPServers=192.0.2.1\n");
+        installService(sys, Systemd, timesyncdRuns ? FakeSystem::Active : FakeSystem::Inactive);
+        sys.setToolOutput(QStringLiteral("timedatectl"),
+                          "System clock synchronized: yes\nLinkNTPServers=192.0.2.1\n");
         QVERIFY(sys.startSystemd());
         qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
         LogicController controller(true);
@@ -406,12 +424,198 @@ private slots:
                      ->findChild<QListWidget*>(QStringLiteral("otherSourcesList"))
                      ->count(),
                  7);
-        QVERIFY(note(Systemd).startsWith("Servers in /etc/systemd/timesyncd.conf.d/50-site.conf"));
-        QTRY_VERIFY(note(Systemd).startsWith(
-            "DHCP on enp3s0 provides 192.0.2.1, used before these\n"
-            "Servers in /etc/systemd/timesyncd.conf.d/50-site.conf replace this list"));
+        const QString replaced =
+            "Servers in /etc/systemd/timesyncd.conf.d/50-site.conf replace this list";
+        QVERIFY(note(Systemd).startsWith(replaced));
+        if (timesyncdRuns) {
+            QTRY_COMPARE(note(Systemd).section(QLatin1Char('\n'), 0, 1),
+                         "DHCP on enp3s0 provides 192.0.2.1, used before these\n" + replaced);
+        } else {
+            QTest::qWait(300);
+            QVERIFY(note(Systemd).startsWith(replaced));
+        }
         qunsetenv("VORN_SANDBOX_ROOT");
-        QVERIFY(sys.toolCalls().contains(QStringLiteral("timedatectl show-timesync")));
+        QCOMPARE(sys.toolCalls().contains(QStringLiteral("timedatectl show-timesync")),
+                 timesyncdRuns);
+    }
+
+    // Whole systems: what one refresh finds for every service at once must be
+    // what probing each service alone finds.
+    void refreshMatchesServicesProbedAlone_data()
+    {
+        QTest::addColumn<QList<int>>("activities"); // by PackageIndex
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QByteArray>("toolOutput");
+        const int on = FakeSystem::Active;
+        const int off = FakeSystem::Inactive;
+        const int failed = FakeSystem::Failed;
+        QTest::newRow("all synchronised")
+            << QList<int>{on, on, on, on, on} << true << QString() << QByteArray();
+        QTest::newRow("ntpq verdict given to one of its two services")
+            << QList<int>{on, on, on, on, on} << true << "ntpq"
+            << QByteArray("status=c016 leap_alarm, sync_unspec\n");
+        QTest::newRow("timedatectl verdict not shared")
+            << QList<int>{on, off, on, on, on} << true << "timedatectl"
+            << QByteArray("System clock synchronized: no\n");
+        QTest::newRow("chrony verdict leaks to others")
+            << QList<int>{on, off, off, on, off} << true << "chronyc"
+            << QByteArray("Leap status     : Not synchronised\n");
+        QTest::newRow("stopped and failed units probed by tools")
+            << QList<int>{off, failed, on, off, on} << true << QString() << QByteArray();
+        QTest::newRow("tools run without network")
+            << QList<int>{on, on, on, on, on} << false << QString() << QByteArray();
+        QTest::newRow("nothing running")
+            << QList<int>{off, off, off, off, off} << true << QString() << QByteArray();
+    }
+
+    void refreshMatchesServicesProbedAlone()
+    {
+        QFETCH(QList<int>, activities);
+        QFETCH(bool, network);
+        QFETCH(QString, tool);
+        QFETCH(QByteArray, toolOutput);
+        const int on = FakeSystem::Active;
+
+        FakeSystem sys;
+        sys.addPackage(libsystemd, QStringLiteral("252.19-1"));
+        for (PackageIndex i = Ntp; i != NoPackage; ++i)
+            installService(sys, i, static_cast<FakeSystem::Activity>(activities.at(i)),
+                           i % 2 ? FakeSystem::Enabled : FakeSystem::Disabled);
+        if (!tool.isEmpty())
+            sys.setToolOutput(tool, toolOutput);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(network);
+
+        QMap<PackageIndex, ServiceState> alone;
+        QMap<PackageIndex, ServiceEnable> aloneEnabling;
+        for (PackageIndex i = Ntp; i != NoPackage; ++i) {
+            alone.insert(i, controller.getServiceStateFromSystem(i));
+            aloneEnabling.insert(i, controller.getServiceEnablingFromSystem(i));
+        }
+
+        const int before = sys.toolCalls().size();
+        const SystemProbe::Findings found = SystemProbe(network, true)
+                                                .probe({Ntp, Linuxptp, Openntpd, Chrony, Systemd},
+                                                       SystemProbe::State | SystemProbe::Enabling);
+        QCOMPARE(found.states, alone);
+        QCOMPARE(found.enablings, aloneEnabling);
+
+        // Each program at most once, the packages in one question, and no
+        // status tool for a service that does not run.
+        const QStringList calls = sys.toolCalls().mid(before);
+        QStringList programs;
+        for (const QString& call : calls) {
+            // Asked for the editor's list, not for the state.
+            if (call != QLatin1String("timedatectl show-timesync"))
+                programs << call.section(QLatin1Char(' '), 0, 0);
+        }
+        QCOMPARE(programs.count(QStringLiteral("dpkg-query")), 1);
+        for (const QString& program : programs)
+            QCOMPARE(programs.count(program), 1);
+        const bool anyRunning = activities.contains(on);
+        QCOMPARE(programs.contains(QStringLiteral("timedatectl")), network && anyRunning);
+        QCOMPARE(programs.contains(QStringLiteral("ntpq")),
+                 network && (activities.at(Ntp) == on || activities.at(Linuxptp) == on));
+        QCOMPARE(programs.contains(QStringLiteral("chronyc")),
+                 network && activities.at(Chrony) == on);
+
+        // The refresh without waiting ends as the one that waits.
+        controller.reloadSystemState();
+        const auto editorStates = [&controller]() {
+            QList<QPair<int, int>> states;
+            for (AbstractServiceClass* editor : controller.getInstalledServicesMap())
+                states.append({editor->getServiceState(), editor->getServiceEnabling()});
+            return states;
+        };
+        const QList<QPair<int, int>> waited = editorStates();
+        const PackageIndex waitedActive = A::activeService(controller);
+        QSignalSpy reloaded(&controller, &LogicController::systemStateReloaded);
+        controller.reloadSystemStateAsync();
+        QVERIFY(reloaded.wait());
+        QCOMPARE(editorStates(), waited);
+        QCOMPARE(A::activeService(controller), waitedActive);
+        QCOMPARE(A::selectedService(controller), waitedActive);
+    }
+
+    // The refresh returns before the tools have answered, keeps the old state
+    // meanwhile, and only the newest of two refreshes is taken over.
+    void refreshInBackground()
+    {
+        FakeSystem sys;
+        sys.addPackage(libsystemd, QStringLiteral("252.19-1"));
+        installService(sys, Ntp, FakeSystem::Active);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true);
+        QCOMPARE(controller.getInstalledServicesMap().value(Ntp)->getServiceState(), Synchronized);
+        AbstractServiceClass* before = controller.getInstalledServicesMap().value(Ntp);
+
+        sys.setToolDelay(QStringLiteral("timedatectl"), 1);
+        sys.setToolOutput(QStringLiteral("ntpq"), "leap_alarm\n");
+        QSignalSpy reloaded(&controller, &LogicController::systemStateReloaded);
+        controller.reloadSystemStateAsync();
+        controller.reloadSystemStateAsync();
+        QCOMPARE(controller.getInstalledServicesMap().value(Ntp), before);
+        QVERIFY(reloaded.wait());
+        QCOMPARE(controller.getInstalledServicesMap().value(Ntp)->getServiceState(), Running);
+        QTest::qWait(200);
+        QCOMPARE(reloaded.count(), 1);
+
+        // A refresh still running when the controller goes is cut short.
+        sys.setToolDelay(QStringLiteral("ntpq"), 3600);
+        auto* doomed = new LogicController(true, nullptr, LogicController::RefreshLater);
+        QSignalSpy doomedReloaded(doomed, &LogicController::systemStateReloaded);
+        doomed->reloadSystemStateAsync();
+        QTRY_VERIFY(sys.toolCalls().contains(QStringLiteral("ntpq -c rv")));
+        delete doomed;
+        QCOMPARE(doomedReloaded.count(), 0);
+    }
+
+    void serviceProbedInBackground()
+    {
+        FakeSystem sys;
+        installService(sys, Ntp, FakeSystem::Inactive, FakeSystem::Enabled);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true, nullptr, LogicController::RefreshLater);
+        QVERIFY(controller.getInstalledServicesMap().isEmpty());
+        QSignalSpy probed(&controller, &LogicController::serviceProbed);
+        const int first = controller.probeServiceAsync(
+            QStringLiteral("ntp"), LogicController::ProbeState | LogicController::ProbeStartResult);
+        QVERIFY(probed.wait());
+        QCOMPARE(probed.last().takeFirst().toInt(), first);
+        QCOMPARE(probed.last().at(0).toString(), QStringLiteral("ntp"));
+        QCOMPARE(probed.last().at(1).value<ServiceState>(), Stopped);
+        QCOMPARE(probed.last().at(2).value<ServiceEnable>(), Disabled);
+        QVERIFY(probed.last().at(3).toString().contains(QLatin1String("Loaded: loaded (")));
+
+        const int second =
+            controller.probeServiceAsync(QStringLiteral("ntp"), LogicController::ProbeEnabling);
+        QVERIFY(second != first);
+        QVERIFY(probed.wait());
+        QCOMPARE(probed.last().takeFirst().toInt(), second);
+        QCOMPARE(probed.last().at(1).value<ServiceState>(), NotInstalled);
+        QCOMPARE(probed.last().at(2).value<ServiceEnable>(), Enabled);
+        QCOMPARE(probed.last().at(3).toString(), QString());
+    }
+
+    // A controller that refreshes later reads libsystemd0 with its first
+    // refresh, and not on the constructing thread.
+    void laterRefreshReadsLibsystemd()
+    {
+        FakeSystem sys;
+        sys.addPackage(libsystemd, QStringLiteral("247.3-7"));
+        installService(sys, Ntp, FakeSystem::Active);
+        QVERIFY(sys.startSystemd());
+        LogicController controller(true, nullptr, LogicController::RefreshLater);
+        QVERIFY(sys.toolCalls().isEmpty());
+        QCOMPARE(controller.getConflictedServices(QStringLiteral("ntp")), QStringList{"openntpd"});
+        QSignalSpy reloaded(&controller, &LogicController::systemStateReloaded);
+        controller.reloadSystemStateAsync();
+        QVERIFY(reloaded.wait());
+        QCOMPARE(controller.getConflictedServices(QStringLiteral("ntp")),
+                 (QStringList{"chrony", "openntpd"}));
+        QCOMPARE(controller.getActiveServiceName(), QStringLiteral("ntp"));
+        QCOMPARE(controller.getInstalledServicesMap().value(Ntp)->getServiceState(), Synchronized);
     }
 
     void refreshWithNothingInstalled()
@@ -593,11 +797,11 @@ private slots:
         QCOMPARE(writeError.first().at(0).toString(), QStringLiteral("denied"));
         QCOMPARE(writeError.first().at(1).toBool(), false);
 
-        QSignalSpy commandError(&controller, &LogicController::serviceCommandError);
+        QSignalSpy commandError(&controller, &LogicController::unitCommandFinished);
         helper->refuseWith(QLatin1String(VornAdmin::Helper::ErrorNotAuthorized),
                            QStringLiteral("you are not authorised to do this"));
         controller.startServiceByDbus(QStringLiteral("ntp"));
-        QCOMPARE(commandError.count(), 1);
+        QTRY_COMPARE(commandError.count(), 1);
         QCOMPARE(commandError.first(), (QVariantList{"ntp", "you are not authorised to do this"}));
     }
 
@@ -630,9 +834,18 @@ private slots:
         controller.restartServiceByDbus(unit);
         controller.enableServiceByDbus(unit);
         controller.disableServiceByDbus(unit);
+        QSignalSpy finished(&controller, &LogicController::unitCommandFinished);
+        QTRY_COMPARE(finished.count(), 5);
         QCOMPARE(helper->calls(),
                  (QStringList{"StartUnit chrony", "StopUnit chrony", "RestartUnit chrony",
                               "EnableUnit chrony", "DisableUnit chrony"}));
+        QCOMPARE(finished.last(), (QVariantList{unit, QString()}));
+
+        helper->refuseWith(QLatin1String(VornAdmin::Helper::ErrorNotAuthorized),
+                           QStringLiteral("Not authorized"));
+        controller.startServiceByDbus(unit);
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last(), (QVariantList{unit, QStringLiteral("Not authorized")}));
     }
 
     void serversToSync_data()

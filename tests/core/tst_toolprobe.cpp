@@ -2,7 +2,14 @@
 #include "logiccontrollertestaccess.h"
 #include "toolprobe.h"
 
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+#include <signal.h>
 
 namespace {
 const QByteArray ntpqSynced =
@@ -40,6 +47,12 @@ const QByteArray timedatectlOldNetworkOff = " Network time on: no\n"
                                             "NTP synchronized: yes\n";
 const QByteArray ntpctlSynced = "4/4 peers valid, clock synced, stratum 3\n";
 const QByteArray ntpctlUnsynced = "0/4 peers valid, clock unsynced, clock offset is 3.1ms\n";
+
+bool isZombie(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+}
 } // namespace
 
 class TestToolProbe : public QObject
@@ -77,6 +90,40 @@ private slots:
     {
         const ToolProbe probe(QStringLiteral("sh"), {"-c", "echo leap_none; exec sleep 3600"}, 200);
         QVERIFY(!probe.run());
+    }
+
+    // A tool that leaves a child behind: the child goes at the bound too.
+    void hangingToolGoesWithItsChildren()
+    {
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("child"));
+        const ToolProbe probe(
+            QStringLiteral("sh"),
+            {"-c", QStringLiteral("sleep 3600 & echo $! > '%1'; wait").arg(pidFile)}, 300);
+        QVERIFY(!probe.run());
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t child = static_cast<pid_t>(file.readAll().trimmed().toLongLong());
+        QVERIFY(child > 0);
+        // Killed, it stays a zombie of init only for a moment.
+        QTRY_VERIFY(::kill(child, 0) != 0 || isZombie(child));
+    }
+
+    // Without the flag this test would wait for the hour-long bound.
+    void abandonedToolIsCutShort()
+    {
+        std::atomic<bool> abandon{false};
+        const ToolProbe probe(QStringLiteral("sleep"), {QStringLiteral("3600")}, 3600 * 1000,
+                              ToolProbe::defaultOutputCap, &abandon);
+        bool succeeded = true;
+        std::unique_ptr<QThread> thread(
+            QThread::create([&probe, &succeeded]() { succeeded = probe.run().has_value(); }));
+        thread->start();
+        QTest::qWait(100);
+        QVERIFY(thread->isRunning());
+        abandon = true;
+        QVERIFY(thread->wait(10000));
+        QVERIFY(!succeeded);
     }
 
     // Only the cap stops this tool: the time bound is far away.

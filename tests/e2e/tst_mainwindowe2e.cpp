@@ -118,6 +118,9 @@ private:
     // The names in the server lists of the editor shown.
     QStringList shownServers() const;
     void screenshot(const QString& name, QWidget* box = nullptr) const;
+    // Until nothing the window started is pending: reload comes back with the
+    // end of every refresh, unit command and save.
+    bool waitIdle() const;
 
     QTemporaryDir iconDir;
     std::unique_ptr<MainWindow> window;
@@ -136,7 +139,14 @@ void MainWindowE2eTest::init()
     QVERIFY(SandboxSession::reset());
     window = std::make_unique<MainWindow>(true);
     window->show();
+    QVERIFY(waitIdle());
     QVERIFY(services());
+}
+
+bool MainWindowE2eTest::waitIdle() const
+{
+    QAction* reload = action("reloadAction");
+    return QTest::qWaitFor([reload]() { return reload->isEnabled(); }, 30000);
 }
 
 void MainWindowE2eTest::cleanup()
@@ -302,9 +312,7 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     QVERIFY(action("saveAction")->isEnabled());
 
     action("saveAction")->trigger();
-    // Reload waits for the helper's answer, and Save stays off after it.
-    QVERIFY(!action("reloadAction")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
+    QVERIFY(waitIdle());
     QVERIFY(!action("saveAction")->isEnabled());
 
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
@@ -542,6 +550,7 @@ void MainWindowE2eTest::stopAndStartChangeIconAndAction()
     QCOMPARE(startStop->text(), QStringLiteral("St&op service"));
 
     startStop->trigger();
+    QVERIFY(waitIdle());
     QModelIndex ntp = rowOf(QStringLiteral("ntp"));
     QCOMPARE(ntp.data(MainWindow::StateRole).toInt(), int(Stopped));
     QCOMPARE(ntp.data(Qt::DecorationRole).value<QIcon>().name(),
@@ -552,6 +561,7 @@ void MainWindowE2eTest::stopAndStartChangeIconAndAction()
              QByteArray("inactive\n"));
 
     startStop->trigger();
+    QVERIFY(waitIdle());
     ntp = rowOf(QStringLiteral("ntp"));
     QCOMPARE(ntp.data(MainWindow::StateRole).toInt(), int(Synchronized));
     QCOMPARE(ntp.data(Qt::DecorationRole).value<QIcon>().name(), QStringLiteral("dialog-ok-apply"));
@@ -598,11 +608,13 @@ void MainWindowE2eTest::disableAndEnableChangeUnitFileState()
     QCOMPARE(enDis->text(), QStringLiteral("D&isable service"));
 
     enDis->trigger();
+    QVERIFY(waitIdle());
     QCOMPARE(enDis->text(), QStringLiteral("E&nable service"));
     QCOMPARE(rowOf(QStringLiteral("ntp")).data(MainWindow::EnablingRole).toInt(), int(Disabled));
     QCOMPARE(SandboxSession::readFile(enabledFile).trimmed(), QByteArray("disabled"));
 
     enDis->trigger();
+    QVERIFY(waitIdle());
     QCOMPARE(enDis->text(), QStringLiteral("D&isable service"));
     QCOMPARE(SandboxSession::readFile(enabledFile).trimmed(), QByteArray("enabled"));
 }

@@ -424,8 +424,8 @@ void TestChronyWidget::untouchedMainSettingsKeepFile()
     const QStringList before = editor.getConfLines();
     QSignalSpy changed(&editor, &AbstractServiceClass::iAmChanged);
     runMainSettings(editor, {});
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).value<PackageIndex>(), Chrony);
+    // Nothing changed, so nothing needs saving.
+    QCOMPARE(changed.count(), 0);
     QCOMPARE(editor.getConfLines(), before);
 }
 

@@ -118,7 +118,8 @@ void TestRealPolkit::rootCallerAuthorised()
     QFile::remove(sandbox.filePath("etc/ntp.conf"));
     QDBusMessage call = QDBusMessage::createMethodCall(Helper::ServiceName, Helper::ObjectPath,
                                                        Helper::Interface, Helper::InstallConfig);
-    call << QString("ntp") << QString("/etc/ntp.conf") << QString("server root.example\n");
+    call << QString("ntp") << QString("/etc/ntp.conf") << QString("server root.example\n")
+         << QString(Helper::DigestAbsent);
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 30000);
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     QCOMPARE(readConfig(), QByteArray("server root.example\n"));
@@ -131,7 +132,8 @@ void TestRealPolkit::unprivilegedCallerRefused_data()
 
     QTest::newRow("configuration written")
         << Helper::InstallConfig
-        << QStringList{"string:ntp", "string:/etc/ntp.conf", "string:server evil.example"};
+        << QStringList{"string:ntp", "string:/etc/ntp.conf", "string:server evil.example",
+                       QStringLiteral("string:") + Helper::DigestAbsent};
     QTest::newRow("unit started") << Helper::StartUnit << QStringList{"string:ntp"};
     QTest::newRow("clock set") << Helper::SyncClock << QStringList{"string:127.0.0.1"};
 }

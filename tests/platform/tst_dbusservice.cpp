@@ -19,10 +19,8 @@ class TestDbusService : public QObject
 
 private slots:
     void initTestCase() { qRegisterMetaType<DbusService::WriteOutcome>(); }
-    void unitCommandReachesHelperBeforeReturning_data();
-    void unitCommandReachesHelperBeforeReturning();
-    void unitCommandFailureReported_data();
-    void unitCommandFailureReported();
+    void unitCommandAnswer_data();
+    void unitCommandAnswer();
 
     void installAnswer_data();
     void installAnswer();
@@ -50,72 +48,59 @@ QString TestDbusService::writeSource(const QByteArray& content)
     return path;
 }
 
-void TestDbusService::unitCommandReachesHelperBeforeReturning_data()
+void TestDbusService::unitCommandAnswer_data()
 {
     QTest::addColumn<UnitCommand>("command");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("helperPresent");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("error");
 
     QTest::newRow("start sent as another command")
-        << UnitCommand(&DbusService::startService) << "StartUnit chrony";
+        << UnitCommand(&DbusService::startService) << "StartUnit chrony" << true << QString()
+        << QString();
     QTest::newRow("stop sent as another command")
-        << UnitCommand(&DbusService::stopService) << "StopUnit chrony";
+        << UnitCommand(&DbusService::stopService) << "StopUnit chrony" << true << QString()
+        << QString();
     QTest::newRow("restart sent as another command")
-        << UnitCommand(&DbusService::restartService) << "RestartUnit chrony";
+        << UnitCommand(&DbusService::restartService) << "RestartUnit chrony" << true << QString()
+        << QString();
     QTest::newRow("enable sent as another command")
-        << UnitCommand(&DbusService::enableService) << "EnableUnit chrony";
+        << UnitCommand(&DbusService::enableService) << "EnableUnit chrony" << true << QString()
+        << QString();
     QTest::newRow("disable sent as another command")
-        << UnitCommand(&DbusService::disableService) << "DisableUnit chrony";
+        << UnitCommand(&DbusService::disableService) << "DisableUnit chrony" << true << QString()
+        << QString();
+    QTest::newRow("refusal reported as success or without the helper's reason")
+        << UnitCommand(&DbusService::startService) << "StartUnit chrony" << true
+        << Helper::ErrorNotAuthorized << "not allowed here";
+    QTest::newRow("missing helper reported as success")
+        << UnitCommand(&DbusService::stopService) << QString() << false << QString()
+        << "The administration helper cannot be reached.";
 }
 
-void TestDbusService::unitCommandReachesHelperBeforeReturning()
+void TestDbusService::unitCommandAnswer()
 {
     QFETCH(UnitCommand, command);
     QFETCH(QString, expected);
-
-    HelperDouble helper;
-    QVERIFY(helper.start());
-    DbusService service;
-    (service.*command)("chrony");
-    // No event loop ran: the call must have been answered already.
-    QCOMPARE(helper.calls(), QStringList{expected});
-}
-
-void TestDbusService::unitCommandFailureReported_data()
-{
-    QTest::addColumn<bool>("helperPresent");
-    QTest::addColumn<QString>("refusal");
-    QTest::addColumn<QString>("message"); // empty: no error expected
-
-    QTest::newRow("success reported as error") << true << QString() << QString();
-    QTest::newRow("refusal ignored")
-        << true << Helper::ErrorNotAuthorized << "you are not authorised to do this";
-    QTest::newRow("job failure ignored")
-        << true << Helper::ErrorFailed << "the start job of chrony.service failed";
-    QTest::newRow("missing helper ignored")
-        << false << QString() << "The administration helper cannot be reached.";
-}
-
-void TestDbusService::unitCommandFailureReported()
-{
     QFETCH(bool, helperPresent);
     QFETCH(QString, refusal);
-    QFETCH(QString, message);
+    QFETCH(QString, error);
 
     HelperDouble helper;
     if (helperPresent)
         QVERIFY(helper.start());
     if (!refusal.isEmpty())
-        helper.refuseWith(refusal, message);
+        helper.refuseWith(refusal, "not allowed here");
     DbusService service;
-    QSignalSpy failed(&service, &DbusService::unitCommandError);
-    service.restartService("chrony");
-    if (message.isEmpty()) {
-        QCOMPARE(failed.count(), 0);
-        return;
-    }
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(), QString("chrony"));
-    QCOMPARE(failed.at(0).at(1).toString(), message);
+    QSignalSpy finished(&service, &DbusService::unitCommandFinished);
+    (service.*command)("chrony");
+    // The command returns before the helper's answer is read.
+    QCOMPARE(finished.count(), 0);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(0).toString(), QString("chrony"));
+    QCOMPARE(finished.first().at(1).toString(), error);
+    QCOMPARE(helper.calls(), expected.isEmpty() ? QStringList() : QStringList{expected});
 }
 
 void TestDbusService::installAnswer_data()

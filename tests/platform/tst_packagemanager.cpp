@@ -18,6 +18,7 @@ private slots:
 
     void installedTest_data();
     void installedTest();
+    void severalPackagesInOneQuestion();
     void invalidNameNeverReachesDpkg_data();
     void invalidNameNeverReachesDpkg();
     void versions_data();
@@ -63,6 +64,19 @@ void TestPackageManager::installedTest()
     QFETCH(QString, package);
     QFETCH(bool, installed);
     QCOMPARE(PackageManager::isPackageInstalled(package, "ii\\s%1"), installed);
+}
+
+void TestPackageManager::severalPackagesInOneQuestion()
+{
+    // An unknown package makes dpkg-query fail, but the others are answered;
+    // an invalid name is left out of the question.
+    const QStringList installed = PackageManager::installedPackages(
+        {"chrony", "openntpd", "ntp", "-x", "libstdc++6"}, "ii\\s%1");
+    QCOMPARE(installed, (QStringList{"ntp", "libstdc++6"}));
+    QCOMPARE(sys->toolCalls().size(), 1);
+    QVERIFY(!sys->toolCalls().first().contains("-x"));
+    QVERIFY(PackageManager::installedPackages({"-x"}, "ii\\s%1").isEmpty());
+    QCOMPARE(sys->toolCalls().size(), 1);
 }
 
 void TestPackageManager::invalidNameNeverReachesDpkg_data()
