@@ -503,26 +503,27 @@ void MainWindow::unitCommandFinished(const QString& service, const QString& erro
 {
     if (!isPending(Operation::UnitCommand))
         return;
-    int aspects = commandAspects;
     if (!error.isEmpty()) {
-        // The helper's reason says more than the unit's status report would.
-        aspects &= ~LogicController::ProbeStartResult;
         const QStringList lines = error.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         showSyncResult(1, lines.isEmpty() ? error : lines.first());
-        warn(tr("The command for service %1 failed:\n%2").arg(service, error));
     }
     const QList<QStandardItem*> rows = servicesModel->findItems(service, Qt::MatchExactly, 0);
     if (rows.isEmpty()) {
+        if (!error.isEmpty())
+            warn(tr("The command for service %1 failed:\n%2").arg(service, error));
         endOperation(Operation::UnitCommand);
         return;
     }
-    probeRow(rows.first()->index(), aspects, true);
+    // The warning waits for the probe: a start that left the unit down is
+    // told once, with the helper's reason before the unit's report.
+    probeRow(rows.first()->index(), commandAspects, true, error);
 }
 
-void MainWindow::probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand)
+void MainWindow::probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand,
+                          const QString& commandError)
 {
     pendingProbes.insert(controller->probeServiceAsync(index.data().toString(), aspects),
-                         {aspects, endsUnitCommand});
+                         {aspects, endsUnitCommand, commandError});
 }
 
 void MainWindow::showProbedService(int request, const QString& service, int state, int enabling,
@@ -534,7 +535,11 @@ void MainWindow::showProbedService(int request, const QString& service, int stat
 
     if ((answered.aspects & LogicController::ProbeStartResult) && !startResult.isEmpty())
         warn(tr("Service %1 can't start.\nAdditional information below:\n%2")
-                 .arg(service, startResult));
+                 .arg(service, answered.commandError.isEmpty()
+                                   ? startResult
+                                   : answered.commandError + QLatin1Char('\n') + startResult));
+    else if (!answered.commandError.isEmpty())
+        warn(tr("The command for service %1 failed:\n%2").arg(service, answered.commandError));
     // The list may have been rebuilt meanwhile; the service keeps its name.
     const QList<QStandardItem*> rows = servicesModel->findItems(service, Qt::MatchExactly, 0);
     if (!rows.isEmpty()) {
@@ -561,7 +566,11 @@ void MainWindow::showRowState(const QModelIndex& index, int state)
     if (index != ui->servicesListView->currentIndex())
         return;
     updateStartStopAction(state);
-    showServiceSyncState(state);
+    // A result in the status bar keeps its five seconds; the state follows.
+    if (statusRestoreTimer->isActive())
+        lastShownState = state;
+    else
+        showServiceSyncState(state);
 }
 
 void MainWindow::showRowEnabling(const QModelIndex& index, int enabling)
@@ -647,6 +656,10 @@ void MainWindow::createStatusLabels()
     statusTextLabel->setObjectName(QStringLiteral("statusTextLabel"));
     ui->statusBar->addWidget(statusIconLabel);
     ui->statusBar->addWidget(statusTextLabel);
+    statusRestoreTimer = new QTimer(this);
+    statusRestoreTimer->setSingleShot(true);
+    statusRestoreTimer->setInterval(statusRestoreMs);
+    connect(statusRestoreTimer, &QTimer::timeout, this, &MainWindow::restoreStatusBar);
 }
 
 void MainWindow::setStatusIcon(const QString& iconName)
@@ -690,7 +703,7 @@ void MainWindow::showSyncResult(int kind, const QString& text)
     else if (kind == 1)
         setStatusIcon(QStringLiteral("dialog-warning"));
     statusTextLabel->setText(text);
-    QTimer::singleShot(statusRestoreMs, this, &MainWindow::restoreStatusBar);
+    statusRestoreTimer->start();
 }
 
 void MainWindow::showSyncError(const QString& message)

@@ -17,6 +17,7 @@ class QActionGroup;
 class QCloseEvent;
 class QLabel;
 class QStandardItemModel;
+class QTimer;
 class SyncNowDialog;
 
 // The program's window: the installed services on the left, the selected
@@ -91,7 +92,8 @@ private:
     void unitCommandFinished(const QString& service, const QString& error);
     // Probes the row's service again without waiting; showProbedService()
     // takes the answer.
-    void probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand);
+    void probeRow(const QModelIndex& index, int aspects, bool endsUnitCommand,
+                  const QString& commandError = QString());
     void showProbedService(int request, const QString& service, int state, int enabling,
                            const QString& startResult);
     void refreshCurrentState(const QModelIndex& index);
@@ -122,6 +124,8 @@ private:
     QLabel* statusIconLabel = nullptr;
     QLabel* statusTextLabel = nullptr;
     int lastShownState = -1;
+    // Restores the state in the status bar once a result was shown long enough.
+    QTimer* statusRestoreTimer = nullptr;
     bool networkAllowed = true;
     QString startText;
     QString stopText;
@@ -136,6 +140,8 @@ private:
     {
         int aspects;
         bool endsUnitCommand;
+        // The helper's reason when the command before the probe failed.
+        QString commandError;
     };
     QMap<Operation, int> pendingOperations;
     // By the controller's request number.

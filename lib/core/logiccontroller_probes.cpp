@@ -174,14 +174,15 @@ int LogicController::probeServiceAsync(const QString& service, int aspects)
         probeAspects |= SystemProbe::StatusReport;
     const SystemProbe probe = systemProbe();
     inBackground([probe, index, probeAspects]() { return probe.probe({index}, probeAspects); },
-                 [this, request, service, index](const SystemProbe::Findings& found) {
+                 [this, request, service, index, aspects](const SystemProbe::Findings& found) {
                      if (found.systemdAsked)
                          systemdAlive = found.systemdAlive;
+                     const ServiceState state = found.states.value(index, NotInstalled);
                      emit serviceProbed(
-                         request, service, found.states.value(index, NotInstalled),
-                         found.enablings.value(index, Disabled),
-                         startResultFromReport(found.states.value(index, NotInstalled) >= Running,
-                                               found.statusReport));
+                         request, service, state, found.enablings.value(index, Disabled),
+                         (aspects & ProbeStartResult)
+                             ? startResultFromReport(state >= Running, found.statusReport)
+                             : QString());
                  });
     return request;
 }

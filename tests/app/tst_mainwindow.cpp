@@ -632,6 +632,7 @@ private slots:
             QVERIFY(helper.start());
             sys.setActivity("ntp", FakeSystem::Inactive);
             action(*window, "startStopServiceAction")->trigger();
+            QVERIFY(waitIdle(*window));
             QCOMPARE(action(*window, "startStopServiceAction")->text(), QString("S&tart service"));
         }
 
@@ -800,7 +801,15 @@ private slots:
         QVERIFY(box->seen);
         QCOMPARE(box->title, QString("Warning!"));
         QCOMPARE(box->parent, window.get());
-        QCOMPARE(box->text, "The command for service ntp failed:\n" + refusal);
+        // A start that left the unit down says so with the reason first,
+        // then the unit's report; other commands give the reason alone.
+        if (activity == FakeSystem::Inactive)
+            QVERIFY2(box->text.startsWith("Service ntp can't start.\nAdditional information "
+                                          "below:\n" +
+                                          refusal + "\n"),
+                     qPrintable(box->text));
+        else
+            QCOMPARE(box->text, "The command for service ntp failed:\n" + refusal);
         for (const char* name : conflicting) {
             if (QByteArray(name) != "saveAction")
                 QVERIFY2(action(*window, name)->isEnabled(), name);
@@ -1255,6 +1264,7 @@ private slots:
                 installsWhenLeaving = helper.calls().size();
             });
             action(*window, "reloadAction")->trigger();
+            QVERIFY(waitIdle(*window));
             QVERIFY(editor.isNull());
         } else {
             window->close();
@@ -1356,6 +1366,7 @@ private slots:
                           "you are not authorised to do this");
         auto box = answerBox(QMessageBox::Ok);
         action(*window, "enDisServiceAction")->trigger();
+        QVERIFY(waitIdle(*window));
         QVERIFY(box->seen);
         QCOMPARE(box->title, QString("Warning!"));
         QCOMPARE(box->text,
@@ -1412,6 +1423,7 @@ private slots:
         auto window = showWindow();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(waitIdle(*window));
 
         openedUrls.clear();
         const QByteArray path = qgetenv("PATH");

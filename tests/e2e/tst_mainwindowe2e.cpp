@@ -270,6 +270,7 @@ void MainWindowE2eTest::addedServiceIsListedAfterReload()
     // Listed only once the user reloads.
     QVERIFY(!rowOf(QStringLiteral("openntpd")).isValid());
     action("reloadAction")->trigger();
+    QVERIFY(waitIdle());
     QStringList expected = sampleServices();
     expected.insert(2, rowText(QStringLiteral("openntpd"), Synchronized, Enabled,
                                QStringLiteral("dialog-ok-apply")));
@@ -576,6 +577,7 @@ void MainWindowE2eTest::failedStartShowsTheUnitsReport()
 {
     QAction* startStop = action("startStopServiceAction");
     startStop->trigger();
+    QVERIFY(waitIdle());
     QCOMPARE(startStop->text(), QStringLiteral("S&tart service"));
 
     // The daemon dies at once: the start job fails and the unit is "failed".
@@ -592,6 +594,7 @@ void MainWindowE2eTest::failedStartShowsTheUnitsReport()
         box->button(QMessageBox::Ok)->click();
     });
     startStop->trigger();
+    QVERIFY(waitIdle());
 
     QVERIFY2(text.startsWith(QStringLiteral("Service ntp can't start.\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nActive: failed (Result: exit-code)")),
