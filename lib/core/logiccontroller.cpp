@@ -56,6 +56,10 @@ LogicController::~LogicController()
         thread->wait();
         delete thread;
     }
+    if (timesyncQuery) {
+        timesyncQuery->wait();
+        delete timesyncQuery;
+    }
     qDeleteAll(dataClasses);
     dataClasses.clear();
     deleteEditors();

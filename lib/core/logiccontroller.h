@@ -173,6 +173,10 @@ private:
     void getAllServiceStates(const SystemProbe::Findings& found);
     void readConfAndFillWidgets();
     void parseConfAndFillWidget(PackageIndex index) const;
+    // What each daemon takes from elsewhere than its edited file, shown by its
+    // editor; timesyncd's link servers are asked of timedatectl on a thread.
+    void showOtherSources(PackageIndex index) const;
+    void queryTimesyncLinks();
 
     // Writes the file of index and asks the helper to install it; on failure
     // answers why and asks nothing.
@@ -232,4 +236,7 @@ private:
     // Counts refreshes, so that only the newest one is taken over.
     int reloadGeneration = 0;
     int probeRequests = 0;
+    // The last "timedatectl show-timesync" report and the run asking anew.
+    QString timesyncReport;
+    QPointer<QThread> timesyncQuery;
 };

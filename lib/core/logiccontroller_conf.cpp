@@ -64,7 +64,9 @@ void LogicController::readConfAndFillWidgets()
                             ? PlainConfParser::parse(read.text, editor->getOrderBoundDirectives())
                             : PlainConfMap();
         parseConfAndFillWidget(index);
+        showOtherSources(index);
     }
+    queryTimesyncLinks();
 }
 
 void LogicController::parseConfAndFillWidget(PackageIndex index) const

@@ -2,10 +2,33 @@
 
 #include "abstractservsettdialog.h"
 #include "customlistwidget.h"
+#include "othersources.h"
 #include "serverrecord.h"
 
+#include <QBoxLayout>
 #include <QIcon>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+
+namespace {
+
+// The vertical box layout under widget's parent that holds widget itself.
+QBoxLayout* verticalHolder(QLayout* layout, QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (box && layout->indexOf(widget) >= 0)
+        return box->direction() == QBoxLayout::TopToBottom ? box : nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout* found = verticalHolder(layout->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 ServerListEditor::ServerListEditor(PackageIndex index, const Options& editorOptions,
                                    QWidget* parent)
@@ -55,7 +78,61 @@ void ServerListEditor::addServerList(const ServerList& serverList)
                 &CustomListWidget::deleteCurrentRecord);
     if (serverList.settBtn)
         connect(serverList.settBtn, &QPushButton::clicked, this, edit);
+    if (index == 0)
+        placeOtherSources(list);
     widget = this;
+}
+
+void ServerListEditor::placeOtherSources(QWidget* below)
+{
+    otherSourcesBox = new QWidget(this);
+    otherSourcesBox->setObjectName(QStringLiteral("otherSources"));
+    auto* layout = new QVBoxLayout(otherSourcesBox);
+    layout->setContentsMargins(0, 0, 0, 0);
+    otherSourcesNote = new QLabel(otherSourcesBox);
+    otherSourcesNote->setObjectName(QStringLiteral("otherSourcesNote"));
+    otherSourcesNote->setWordWrap(true);
+    otherSourcesList = new QListWidget(otherSourcesBox);
+    otherSourcesList->setObjectName(QStringLiteral("otherSourcesList"));
+    otherSourcesList->setSelectionMode(QAbstractItemView::NoSelection);
+    otherSourcesList->setFocusPolicy(Qt::NoFocus);
+    otherSourcesList->setMaximumHeight(otherSourcesList->fontMetrics().height() * 6);
+    layout->addWidget(otherSourcesNote);
+    layout->addWidget(otherSourcesList);
+    otherSourcesBox->hide();
+
+    // Right under the list where a vertical layout holds it (or holds the
+    // box around it), else at the foot of the editor.
+    for (QWidget* anchor = below; anchor && anchor != this; anchor = anchor->parentWidget()) {
+        QWidget* parent = anchor->parentWidget();
+        if (QBoxLayout* box = verticalHolder(parent ? parent->layout() : nullptr, anchor)) {
+            box->insertWidget(box->indexOf(anchor) + 1, otherSourcesBox);
+            return;
+        }
+    }
+    if (this->layout())
+        this->layout()->addWidget(otherSourcesBox);
+}
+
+void ServerListEditor::setOtherSources(const OtherSources& sources)
+{
+    if (!otherSourcesBox)
+        return;
+    otherSourcesList->clear();
+    for (const OtherSources::Row& row : sources.rows) {
+        // "DHCP 192.0.2.1 (DHCP on enp3s0)" says DHCP once.
+        const QString text = row.origin.startsWith(row.kind)
+                                 ? tr("%1 (%2)").arg(row.address, row.origin)
+                                 : tr("%1 %2 (%3)").arg(row.kind, row.address, row.origin);
+        auto* item = new QListWidgetItem(text, otherSourcesList);
+        item->setToolTip(row.origin);
+        // Shown as the daemon has it, never edited here.
+        item->setFlags(Qt::NoItemFlags);
+    }
+    otherSourcesList->setVisible(!sources.rows.isEmpty());
+    otherSourcesNote->setText(sources.notes.join(QLatin1Char('\n')));
+    otherSourcesNote->setVisible(!sources.notes.isEmpty());
+    otherSourcesBox->setVisible(!sources.isEmpty());
 }
 
 void ServerListEditor::fillServerList()

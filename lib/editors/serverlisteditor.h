@@ -7,6 +7,9 @@
 
 class AbstractServSettDialog;
 class CustomListWidget;
+class OtherSources;
+class QLabel;
+class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
@@ -27,6 +30,11 @@ class ServerListEditor : public AbstractServiceClass
 {
 public:
     QStringList getServerNames() override;
+
+    // Shows under the first list, read-only and greyed, the servers and pools
+    // the daemon takes from elsewhere than the edited file, and the notes on
+    // them; nothing shows when there are none.
+    void setOtherSources(const OtherSources& sources);
 
 protected:
     // How a main settings dialog's result goes into settings.
@@ -104,6 +112,11 @@ private:
     // Emits iAmChanged when the file's lines differ from linesBefore.
     void reportIfChanged(const QStringList& linesBefore);
 
+    void placeOtherSources(QWidget* below);
+
     Options options;
     QVector<ServerList> lists;
+    QWidget* otherSourcesBox = nullptr;
+    QListWidget* otherSourcesList = nullptr;
+    QLabel* otherSourcesNote = nullptr;
 };

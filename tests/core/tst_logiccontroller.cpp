@@ -8,8 +8,10 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -375,6 +377,68 @@ private slots:
         QCOMPARE(writeError.count(), 0);
     }
 
+    // The editors show what their daemons take from elsewhere: chrony's at
+    // once from its files, timesyncd's link servers once timedatectl has
+    // answered on its own thread; a stopped timesyncd is not asked (asking
+    // could start it).
+    void editorsShowOtherSources_data()
+    {
+        QTest::addColumn<bool>("timesyncdRuns");
+        QTest::newRow("timesyncd running") << true;
+        QTest::newRow("timesyncd stopped") << false;
+    }
+
+    void editorsShowOtherSources()
+    {
+        QFETCH(bool, timesyncdRuns);
+        QTemporaryDir root;
+        const QString fixtures = qEnvironmentVariable("VORN_SOURCE_DIR") +
+                                 QStringLiteral("/tests/fixtures/othersources/");
+        for (const char* tree : {"timesyncd-reset", "chrony-debian"}) {
+            const QString from = fixtures + QLatin1String(tree);
+            QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString target = root.path() + it.next().mid(from.size());
+                QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+                QVERIFY(QFile::copy(it.filePath(), target));
+            }
+        }
+        FakeSystem sys;
+        installService(sys, Chrony, FakeSystem::Active);
+        installService(sys, Systemd, timesyncdRuns ? FakeSystem::Active : FakeSystem::Inactive);
+        sys.setToolOutput(QStringLiteral("timedatectl"),
+                          "System clock synchronized: yes\nLinkNTPServers=192.0.2.1\n");
+        QVERIFY(sys.startSystemd());
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        LogicController controller(true);
+
+        const auto note = [&controller](PackageIndex index) {
+            const auto* label =
+                controller.getInstalledServicesMap().value(index)->findChild<QLabel*>(
+                    QStringLiteral("otherSourcesNote"));
+            return label ? label->text() : QStringLiteral("(none)");
+        };
+        QVERIFY(note(Chrony).contains("3 more sources come from /etc/chrony/sources.d"));
+        QCOMPARE(controller.getInstalledServicesMap()
+                     .value(Chrony)
+                     ->findChild<QListWidget*>(QStringLiteral("otherSourcesList"))
+                     ->count(),
+                 7);
+        const QString replaced =
+            "Servers in /etc/systemd/timesyncd.conf.d/50-site.conf replace this list";
+        QVERIFY(note(Systemd).startsWith(replaced));
+        if (timesyncdRuns) {
+            QTRY_COMPARE(note(Systemd).section(QLatin1Char('\n'), 0, 1),
+                         "DHCP on enp3s0 provides 192.0.2.1, used before these\n" + replaced);
+        } else {
+            QTest::qWait(300);
+            QVERIFY(note(Systemd).startsWith(replaced));
+        }
+        qunsetenv("VORN_SANDBOX_ROOT");
+        QCOMPARE(sys.toolCalls().contains(QStringLiteral("timedatectl show-timesync")),
+                 timesyncdRuns);
+    }
+
     // Whole systems: what one refresh finds for every service at once must be
     // what probing each service alone finds.
     void refreshMatchesServicesProbedAlone_data()
@@ -441,8 +505,11 @@ private slots:
         // status tool for a service that does not run.
         const QStringList calls = sys.toolCalls().mid(before);
         QStringList programs;
-        for (const QString& call : calls)
-            programs << call.section(QLatin1Char(' '), 0, 0);
+        for (const QString& call : calls) {
+            // Asked for the editor's list, not for the state.
+            if (call != QLatin1String("timedatectl show-timesync"))
+                programs << call.section(QLatin1Char(' '), 0, 0);
+        }
         QCOMPARE(programs.count(QStringLiteral("dpkg-query")), 1);
         for (const QString& program : programs)
             QCOMPARE(programs.count(program), 1);

@@ -1,13 +1,19 @@
 #include "abstractservsettdialog.h"
 #include "customlistwidget.h"
 #include "editortesthelpers.h"
+#include "logiccontroller.h"
 #include "modaldriver.h"
+#include "othersources.h"
 #include "serverlisteditor.h"
 #include "serverrecord.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
