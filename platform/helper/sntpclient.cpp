@@ -14,7 +14,8 @@
 namespace {
 
 constexpr qint64 NsPerSecond = 1000000000;
-// The day this program was built (UTC, set by the build system).
+// The day before the one this program was built on (UTC, set by the build
+// system).
 constexpr qint64 BuildEpochSeconds = VORN_BUILD_EPOCH;
 
 QString verdictText(SntpPacket::Verdict verdict, const QString& host)

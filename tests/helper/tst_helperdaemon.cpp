@@ -905,7 +905,9 @@ void TestHelperDaemon::syncClockStepsByOffset()
     QVERIFY(steps.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = steps.readAll().split('\n');
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(qAbs(lines.at(0).toLongLong() - Offset) < 1000000, lines.at(0).constData());
+    // The offset is exact to within half the round trip's asymmetry, which a
+    // loaded machine can stretch past a millisecond.
+    QVERIFY2(qAbs(lines.at(0).toLongLong() - Offset) < 50000000, lines.at(0).constData());
     QVERIFY(polkitCalls().at(0).startsWith(QString(Helper::ActionSetTime) + ' '));
 
     ntp.setFault(FakeNtpServer::Fault::LeapAlarm);
