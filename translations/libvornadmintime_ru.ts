@@ -763,6 +763,44 @@ for the residual timing errors to subside.</source>
     </message>
 </context>
 <context>
+    <name>OtherSources</name>
+    <message>
+        <source>%1 cannot be read and is skipped</source>
+        <translation>%1 не удаётся прочитать, он пропущен</translation>
+    </message>
+    <message>
+        <source>1 more source comes from %1</source>
+        <translation>Ещё один источник берётся из %1</translation>
+    </message>
+    <message>
+        <source>%1 more sources come from %2</source>
+        <translation>Из %2 берутся ещё источники: %1</translation>
+    </message>
+    <message>
+        <source>%1 provides %2, used before these</source>
+        <translation>%1 предоставляет %2; они используются раньше этих</translation>
+    </message>
+    <message>
+        <source>Servers in %1 replace this list</source>
+        <translation>Серверы из %1 заменяют этот список</translation>
+    </message>
+    <message>
+        <source>Fallback servers in %1 replace those of this list</source>
+        <translation>Резервные серверы из %1 заменяют резервные серверы этого списка</translation>
+    </message>
+</context>
+<context>
+    <name>ServerListEditor</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3)</source>
+        <translation>%1 %2 (%3)</translation>
+    </message>
+</context>
+<context>
     <name>SystemdMainSettDialog</name>
     <message>
         <source>Systemd service settings</source>

@@ -2,6 +2,7 @@
 
 #include "abstractserviceclass.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QVector>
 
@@ -28,6 +29,9 @@ class QPushButton;
 // read and written with a ServerLineGrammar.
 class ServerListEditor : public AbstractServiceClass
 {
+    // Its own texts, in its own translation context.
+    Q_DECLARE_TR_FUNCTIONS(ServerListEditor)
+
 public:
     QStringList getServerNames() override;
 
