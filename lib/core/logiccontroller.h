@@ -50,6 +50,10 @@ public:
 
     // Lifecycle and discovery.
     void loadSettings();
+    // Whether a save changes only what the edit changed in the file, or
+    // writes the editor's own layout; kept in the program's settings.
+    bool keepsLayout() const;
+    void setKeepLayout(bool keep);
     void setMainWindowId(unsigned long long id);
     QMap<PackageIndex, AbstractServiceClass*> getInstalledServicesMap() const;
     QList<QWidget*> getInstalledServiceWidgets() const;
@@ -182,6 +186,7 @@ private:
     // answers why and asks nothing.
     QString writeConf(PackageIndex index);
     QString createConf(PackageIndex index) const;
+    QStringList fileLines(PackageIndex index) const;
     void requestInstall(PackageIndex index, const QString& source);
     QWidget* pageOf(PackageIndex index) const;
 
@@ -210,6 +215,15 @@ private:
     // What the helper is told was read of each file: what the last reading
     // found, or what the last successful save put there.
     QMap<PackageIndex, QString> readDigests;
+    // What each file held when read or last saved, and the lines its editor
+    // gave for it then: what a save carries the edit over onto.
+    struct ReadLayout
+    {
+        QString text;
+        QStringList lines;
+    };
+    QMap<PackageIndex, ReadLayout> readLayouts;
+    bool keepLayout = true;
     // Counts every change of a service, so that the answer to a save clears
     // only the changes made before that save.
     QMap<PackageIndex, quint64> changeGenerations;
@@ -219,6 +233,7 @@ private:
         quint64 generation;
         QString digest; // of what was sent
         int readEpoch;
+        ReadLayout sent;
     };
     // Saves sent to the helper, by target path; one per file at a time.
     QMap<QString, PendingSave> pendingSaves;

@@ -2,6 +2,7 @@
 
 #include "abstractserviceclass.h"
 #include "conffileread.h"
+#include "layoutkeeper.h"
 #include "plainconfparser.h"
 #include "systemroot.h"
 #include "tempconffile.h"
@@ -13,13 +14,21 @@
 
 namespace {
 
-// The digest of the file at path as the helper will write it, or an empty
-// string when it cannot be read.
-QString digestOfFile(const QString& path)
+// The content of the file at path and its digest as the helper will write
+// it; an empty digest when it cannot be read.
+struct FileContent
+{
+    QByteArray bytes;
+    QString digest;
+};
+
+FileContent contentOfFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? VornAdmin::Helper::contentDigest(file.readAll())
-                                          : QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes, VornAdmin::Helper::contentDigest(bytes)};
 }
 } // namespace
 
@@ -64,6 +73,10 @@ void LogicController::readConfAndFillWidgets()
                             ? PlainConfParser::parse(read.text, editor->getOrderBoundDirectives())
                             : PlainConfMap();
         parseConfAndFillWidget(index);
+        if (read.isReadable() && index != Linuxptp)
+            readLayouts.insert(index, {read.text, serviceWidgets.value(index)->getConfLines()});
+        else
+            readLayouts.remove(index);
         showOtherSources(index);
     }
     queryTimesyncLinks();
@@ -116,10 +129,25 @@ QString LogicController::createConf(PackageIndex index) const
     // Never replace a file that could not be read, nor any file with nothing.
     if (!editor || unreadableConfs.contains(index))
         return QString();
-    const QStringList lines = editor->getConfLines();
+    const QStringList lines = fileLines(index);
     if (lines.isEmpty())
         return QString();
     return TempConfFile::write(editor->getAbsConfPath(), lines, tempConfDir);
+}
+
+QStringList LogicController::fileLines(PackageIndex index) const
+{
+    AbstractServiceClass* editor = serviceWidgets.value(index);
+    if (!editor)
+        return {};
+    const QStringList lines = editor->getConfLines();
+    // Nothing to write stays nothing, whatever the file held.
+    if (!keepLayout || lines.isEmpty() || !readLayouts.contains(index))
+        return lines;
+    const ReadLayout& read = readLayouts[index];
+    const std::optional<QStringList> kept =
+        LayoutKeeper::apply(read.text, read.lines, lines, editor->getOrderBoundDirectives());
+    return kept ? *kept : lines;
 }
 
 QString LogicController::writeConf(PackageIndex index)
@@ -140,10 +168,15 @@ QString LogicController::writeConf(PackageIndex index)
 
 void LogicController::requestInstall(PackageIndex index, const QString& source)
 {
-    const AbstractServiceClass* editor = serviceWidgets.value(index);
+    AbstractServiceClass* editor = serviceWidgets.value(index);
     const QString target = editor->getAbsConfPath();
-    pendingSaves.insert(target,
-                        {index, changeGenerations.value(index), digestOfFile(source), readEpoch});
+    // Once written, what was sent is what the next save starts from.
+    const FileContent sent = contentOfFile(source);
+    pendingSaves.insert(target, {index,
+                                 changeGenerations.value(index),
+                                 sent.digest,
+                                 readEpoch,
+                                 {QString::fromUtf8(sent.bytes), editor->getConfLines()}});
     dbusService.moveAndRestart(source, target, editor->getServiceName(), readDigests.value(index));
 }
 
@@ -177,6 +210,7 @@ void LogicController::confWriteFinished(const QString& target,
         if (save.readEpoch == readEpoch && outcome == Outcome::Written) {
             // The file now holds what was sent; edits made meanwhile stay unsaved.
             readDigests.insert(save.index, save.digest);
+            readLayouts.insert(save.index, save.sent);
             if (changeGenerations.value(save.index) == save.generation)
                 changedServices.insert(save.index, false);
             if (again && changedServices.value(save.index))

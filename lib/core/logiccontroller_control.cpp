@@ -6,6 +6,7 @@
 
 namespace {
 const QString lastSyncServerKey = QStringLiteral("lastSyncServer");
+const QString keepLayoutKey = QStringLiteral("keepLayout");
 } // namespace
 
 void LogicController::startServiceByDbus(const QString& service)
@@ -37,6 +38,19 @@ void LogicController::loadSettings()
 {
     QSettings settings;
     lastSyncServer = settings.value(lastSyncServerKey).toString();
+    keepLayout = settings.value(keepLayoutKey, true).toBool();
+}
+
+bool LogicController::keepsLayout() const
+{
+    return keepLayout;
+}
+
+void LogicController::setKeepLayout(bool keep)
+{
+    keepLayout = keep;
+    QSettings settings;
+    settings.setValue(keepLayoutKey, keep);
 }
 
 void LogicController::syncNow(const QString& server)

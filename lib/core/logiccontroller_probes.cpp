@@ -131,6 +131,7 @@ void LogicController::applySystemState(const SystemProbe::Findings& found)
     saveAgain.clear();
     unreadableConfs.clear();
     readDigests.clear();
+    readLayouts.clear();
     fillServicesList();
     getAllServiceStates(found);
     readConfAndFillWidgets();

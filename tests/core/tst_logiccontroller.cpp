@@ -935,10 +935,11 @@ private slots:
         QVERIFY(!controller.isSavePending());
         QVERIFY(controller.hasUnsavedChanges());
 
-        // The next save carries the second edit, over the file the first one wrote.
+        // The next save carries the second edit over onto the file the first
+        // one wrote: its line stays as it was, the new one comes after it.
         controller.applyConfig();
         QVERIFY(written.wait());
-        QCOMPARE(helper->contents(), (QStringList{"server a \n", "server a \nserver b \n"}));
+        QCOMPARE(helper->contents(), (QStringList{"server a \n", "server a \nserver b\n"}));
         QCOMPARE(helper->digests().at(1), VornAdmin::Helper::contentDigest("server a \n"));
         QVERIFY(!controller.hasUnsavedChanges());
     }
@@ -972,7 +973,7 @@ private slots:
         helper->releaseHeld();
         QTRY_COMPARE(pendingAtAnswer.size(), 3);
         QCOMPARE(pendingAtAnswer, (QList<bool>{true, true, false}));
-        QCOMPARE(helper->contents().last(), QStringLiteral("server b \n"));
+        QCOMPARE(helper->contents().last(), QStringLiteral("server b\n"));
         QCOMPARE(helper->digests().last(), VornAdmin::Helper::contentDigest("server a \n"));
         QVERIFY(!controller.hasUnsavedChanges());
     }
@@ -1204,6 +1205,59 @@ private slots:
         A::setActiveService(controller, NoPackage);
         QCOMPARE(controller.getCurrentConfTarget(), QString());
         QCOMPARE(controller.saveCurrentConfig(), QString());
+    }
+
+    void saveKeepsTheFilesLayout()
+    {
+        const QByteArray handKept = "# office clocks\n"
+                                    "server 192.0.2.1   iburst # the main one\n"
+                                    "\n"
+                                    "server 192.0.2.2\n"
+                                    "driftfile /var/lib/ntp/ntp.drift\n";
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("etc"))));
+        QFile conf(root.filePath(QStringLiteral("etc/ntp.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(handKept);
+        conf.close();
+        FakeSystem sys;
+        installService(sys, Ntp, FakeSystem::Active);
+        QVERIFY(sys.startSystemd());
+        qputenv("VORN_SANDBOX_ROOT", QFile::encodeName(root.path()));
+        LogicController controller(false);
+        qunsetenv("VORN_SANDBOX_ROOT");
+        QTemporaryDir dir;
+        A::setTempConfDir(controller, dir.path());
+        A::setActiveService(controller, Ntp);
+        AbstractServiceClass* editor = controller.getInstalledServicesMap().value(Ntp);
+        QVERIFY(editor);
+        const auto saved = [&controller] {
+            QFile file(controller.saveCurrentConfig());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        QVERIFY(controller.keepsLayout());
+        QCOMPARE(saved(), handKept);
+        // An edit: the second server goes, the first gets an option.
+        PlainConfMap edited;
+        edited.insert(QStringLiteral("#"), {"office clocks"});
+        edited.insert(QStringLiteral("server"), {"192.0.2.1", "iburst", "prefer"});
+        edited.insert(QStringLiteral("driftfile"), {"/var/lib/ntp/ntp.drift"});
+        editor->fillFromConf(edited);
+        QCOMPARE(saved(), QByteArray("# office clocks\n"
+                                     "server 192.0.2.1 iburst prefer\n"
+                                     "\n"
+                                     "driftfile /var/lib/ntp/ntp.drift\n"));
+
+        // Off, the editor's own layout is written, and the choice is kept.
+        controller.setKeepLayout(false);
+        QByteArray own;
+        for (const QString& line : editor->getConfLines())
+            own += line.toUtf8() + '\n';
+        QCOMPARE(saved(), own);
+        QVERIFY(!LogicController(false).keepsLayout());
+        controller.setKeepLayout(true);
+        QVERIFY(LogicController(false).keepsLayout());
     }
 
     void configurationIsReadUnderSandboxRoot()
