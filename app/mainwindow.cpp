@@ -98,6 +98,8 @@ void MainWindow::makeConnections()
 {
     connect(ui->helpAction, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->exitAction, &QAction::triggered, this, &MainWindow::close);
+    ui->keepLayoutAction->setChecked(controller->keepsLayout());
+    connect(ui->keepLayoutAction, &QAction::toggled, controller, &LogicController::setKeepLayout);
     connect(ui->syncNowAction, &QAction::triggered, this, &MainWindow::showSyncDialog);
     connect(ui->serviceSettAction, &QAction::triggered, controller,
             &LogicController::openMainSettingsDialog);

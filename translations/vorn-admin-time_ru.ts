@@ -48,6 +48,10 @@
         <translation>Сохранить изменения</translation>
     </message>
     <message>
+        <source>Keep the file&apos;s layout when saving</source>
+        <translation>Сохранять оформление файла при записи</translation>
+    </message>
+    <message>
         <source>&amp;Exit</source>
         <translation>В&amp;ыход</translation>
     </message>

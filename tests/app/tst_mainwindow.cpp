@@ -274,6 +274,9 @@ private slots:
                               << "&Save changes"
                               << "Save changes"
                               << "document-save" << false;
+        QTest::newRow("keep layout")
+            << "keepLayoutAction"
+            << "Keep the file's layout when saving" << QString() << QString() << true;
         QTest::newRow("exit") << "exitAction"
                               << "&Exit" << QString() << "application-exit" << true;
         QTest::newRow("help") << "helpAction"
@@ -350,8 +353,9 @@ private slots:
             menus << entry->menu()->objectName() + ' ' + entry->text();
         QCOMPARE(menus,
                  QStringList({"menuFirst_menu &File", "menuService Service", "menuHelp &Help"}));
-        QCOMPARE(names(form.menuFirst_menu), QStringList({"reloadAction", "saveAction", "-",
-                                                          "syncNowAction", "-", "exitAction"}));
+        QCOMPARE(names(form.menuFirst_menu),
+                 QStringList({"reloadAction", "saveAction", "keepLayoutAction", "-",
+                              "syncNowAction", "-", "exitAction"}));
         QCOMPARE(
             names(form.menuService),
             QStringList({"enDisServiceAction", "startStopServiceAction", "restartServiceAction",
@@ -958,6 +962,26 @@ private slots:
         QTest::qWait(4500);
         QCOMPARE(statusText(*window), shown);
         QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), state, 3000);
+    }
+
+    void keepLayoutOptionIsStored()
+    {
+        FakeSystem sys;
+        {
+            auto window = windowOnNtp(sys, FakeSystem::Active);
+            QVERIFY(window);
+            QAction* keep = action(*window, "keepLayoutAction");
+            QVERIFY(keep && keep->isCheckable());
+            QVERIFY(keep->isChecked());
+            keep->trigger();
+            QCOMPARE(QSettings().value("keepLayout"), QVariant(false));
+        }
+        // The next start shows the stored choice.
+        auto window = showWindow(true);
+        QVERIFY(window);
+        QVERIFY(!action(*window, "keepLayoutAction")->isChecked());
+        action(*window, "keepLayoutAction")->trigger();
+        QCOMPARE(QSettings().value("keepLayout"), QVariant(true));
     }
 
     void syncDialogEscapeTouchesNothing()
