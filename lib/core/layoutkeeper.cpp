@@ -65,9 +65,11 @@ QString sortedWords(const QString& meaning)
 }
 
 // The editor may spell a line it read otherwise than the file: options in
-// another order, a number written anew. Such a line stands for the file's
-// line with the same words, or else for the only line of its directive left
-// over on both sides; the editor's spelling is then replaced by the file's.
+// another order, a number written anew, words it does not take left out.
+// Such a line stands for the only file line left over with the same words,
+// else with the same directive and first word (a server's name), else for
+// the only line of its directive left over on both sides; the editor's
+// spelling is then replaced by the file's.
 void alias(const QStringList& file, QStringList& before, QStringList& after)
 {
     const QSet<QString> inFile(file.cbegin(), file.cend());
@@ -84,7 +86,8 @@ void alias(const QStringList& file, QStringList& before, QStringList& after)
     std::sort(leftInFile.begin(), leftInFile.end());
 
     QHash<QString, QString> spelling;
-    for (const bool byWords : {true, false}) {
+    enum Likeness { SameWords, SameFirstWord, SameDirective };
+    for (const Likeness likeness : {SameWords, SameFirstWord, SameDirective}) {
         for (const QString& m : unmatched) {
             if (spelling.contains(m))
                 continue;
@@ -92,12 +95,15 @@ void alias(const QStringList& file, QStringList& before, QStringList& after)
             const auto pending = [&](const QString& x) {
                 return directiveOf(x) == directive && !spelling.contains(x);
             };
-            if (!byWords && std::count_if(unmatched.cbegin(), unmatched.cend(), pending) != 1)
+            if (likeness == SameDirective &&
+                std::count_if(unmatched.cbegin(), unmatched.cend(), pending) != 1)
                 continue;
             QStringList candidates;
             for (const QString& f : leftInFile)
                 if (directiveOf(f) == directive && !spelling.values().contains(f) &&
-                    (!byWords || sortedWords(f) == sortedWords(m)))
+                    (likeness != SameWords || sortedWords(f) == sortedWords(m)) &&
+                    (likeness != SameFirstWord ||
+                     (!firstWordOf(m).isEmpty() && firstWordOf(f) == firstWordOf(m))))
                     candidates << f;
             if (candidates.size() == 1)
                 spelling.insert(m, candidates.first());

@@ -319,6 +319,12 @@ void MainWindowE2eTest::editedServerIsInstalledWithBackupAndRestart()
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
     QVERIFY2(written.contains("ntp.sandbox.example"), written.constData());
     QVERIFY(written.contains("pool 0.debian.pool.ntp.org"));
+    // The administrator's file is kept as it was; the new server's line is
+    // added at its end, the file having no server line.
+    const QByteArray sample = SandboxSession::readFile(SandboxSession::samplePath(confPath));
+    QVERIFY2(written.startsWith(sample), written.constData());
+    QVERIFY(written.mid(sample.size()).startsWith("server ntp.sandbox.example"));
+    QCOMPARE(written.mid(sample.size()).count('\n'), 1);
     const QByteArray backup = SandboxSession::readFile(
         SandboxSession::rootPath(QStringLiteral("/var/backups/vornadmin-helper/etc_ntp.conf.1")));
     QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));

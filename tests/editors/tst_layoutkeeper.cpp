@@ -92,6 +92,8 @@ class TestLayoutKeeper : public QObject
 private slots:
     void keepsLayout_data();
     void keepsLayout();
+    void packagedFilesKeepEveryUntouchedLine_data();
+    void packagedFilesKeepEveryUntouchedLine();
     void ambiguousEditsAreNotMapped_data();
     void ambiguousEditsAreNotMapped();
     void meaningIgnoresSpacingAndInlineComments();
@@ -219,6 +221,43 @@ void TestLayoutKeeper::keepsLayout()
     QCOMPARE(linesOf(service, textOf(*kept)), after);
     if (service == QLatin1String("chrony"))
         QCOMPARE(chronydComplaint(textOf(*kept)), QString());
+}
+
+// The files the packages install, with an added server: every line of the
+// file stays, and the only new line is the server's.
+void TestLayoutKeeper::packagedFilesKeepEveryUntouchedLine_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QByteArray>("added");
+
+    QTest::newRow("ntp") << QStringLiteral("ntp") << QStringLiteral("ntp/debian.conf")
+                         << QByteArray("server 192.0.2.9 iburst");
+    QTest::newRow("chrony") << QStringLiteral("chrony") << QStringLiteral("chrony/debian.conf")
+                            << QByteArray("server 192.0.2.9 iburst");
+    QTest::newRow("timesyncd") << QStringLiteral("timesyncd")
+                               << QStringLiteral("systemd/debian.conf")
+                               << QByteArray("NTP=192.0.2.9");
+}
+
+void TestLayoutKeeper::packagedFilesKeepEveryUntouchedLine()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, added);
+
+    QFile file(QStringLiteral(VORN_FIXTURES_DIR "/") + fixture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const auto editor = editorFor(service, text);
+    const QStringList after = linesOf(service, text + added + '\n');
+    const std::optional<QStringList> kept = LayoutKeeper::apply(
+        QString::fromUtf8(text), editor->getConfLines(), after, editor->getOrderBoundDirectives());
+    QVERIFY(kept);
+    QStringList untouched = *kept;
+    QCOMPARE(untouched.removeAll(QString::fromUtf8(added)), 1);
+    QCOMPARE(textOf(untouched), text);
+    QCOMPARE(linesOf(service, textOf(*kept)), after);
 }
 
 void TestLayoutKeeper::ambiguousEditsAreNotMapped_data()
