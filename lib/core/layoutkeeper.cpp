@@ -175,8 +175,8 @@ std::optional<QStringList> LayoutKeeper::apply(const QString& fileText, const QS
             fileDirectives.insert(directives.of(m));
     // A line the editor gives of its own accord, of a directive the file does
     // not have (a section header), is an addition: it reaches the file only
-    // through this edit. A line the editor spells otherwise than the file
-    // (options in another order) cannot be told from its neighbours.
+    // through this edit. A line of a directive the file has that matches
+    // none of its lines cannot be told from its neighbours.
     for (auto it = inBefore.begin(); it != inBefore.end(); ++it) {
         if (inFile.contains(it.key()))
             continue;

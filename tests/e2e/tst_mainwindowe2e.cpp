@@ -487,11 +487,11 @@ void MainWindowE2eTest::timesyncdEditReachesItsFile()
     QVERIFY(!action("saveAction")->isEnabled());
 
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
-    QVERIFY2(written.startsWith("[Time] \n"), written.constData());
-    QVERIFY(written.contains(
-        "\nNTP=ntp3.sandbox.example ntp2.sandbox.example ntp1.sandbox.example \n"));
-    QVERIFY(written.contains("\nFallbackNTP=fallback.sandbox.example \n"));
-    QVERIFY(written.contains("\nPollIntervalMaxSec=1h\n"));
+    // Only the server line changed, in its place.
+    QCOMPARE(written, SandboxSession::readFile(SandboxSession::samplePath(confPath))
+                          .replace("\nNTP=ntp1.sandbox.example ntp2.sandbox.example\n",
+                                   "\nNTP=ntp3.sandbox.example ntp2.sandbox.example "
+                                   "ntp1.sandbox.example\n"));
     const QByteArray backup = SandboxSession::readFile(SandboxSession::rootPath(
         QStringLiteral("/var/backups/vornadmin-helper/etc_systemd_timesyncd.conf.1")));
     QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
@@ -536,13 +536,12 @@ void MainWindowE2eTest::chronyEditReachesItsFile()
     QTRY_VERIFY_WITH_TIMEOUT(action("reloadAction")->isEnabled(), 20000);
     QVERIFY(!action("saveAction")->isEnabled());
 
-    // The whole file is rewritten: the new server beside everything read.
+    // The new server goes after the last server; every other line stays.
     const QByteArray written = SandboxSession::readFile(SandboxSession::rootPath(confPath));
-    for (const char* line :
-         {"server chrony.sandbox.example \n", "server 192.0.2.10 iburst maxpoll 8 minpoll 4 \n",
-          "pool 2.debian.pool.ntp.org iburst \n", "makestep 1.0 3 \n",
-          "allow 192.0.2.0/24 \ndeny 192.0.2.128/25 \n", "keyfile /etc/chrony/chrony.keys \n"})
-        QVERIFY2(written.contains(line), written.constData());
+    QCOMPARE(written, SandboxSession::readFile(SandboxSession::samplePath(confPath))
+                          .replace("\nserver 192.0.2.10 iburst minpoll 4 maxpoll 8\n",
+                                   "\nserver 192.0.2.10 iburst minpoll 4 maxpoll 8\n"
+                                   "server chrony.sandbox.example\n"));
     const QByteArray backup = SandboxSession::readFile(SandboxSession::rootPath(
         QStringLiteral("/var/backups/vornadmin-helper/etc_chrony_chrony.conf.1")));
     QCOMPARE(backup, SandboxSession::readFile(SandboxSession::samplePath(confPath)));
