@@ -100,7 +100,9 @@ private slots:
         other.activateWindow();
         QTRY_VERIFY(other.isActiveWindow());
         app->setActivationWindow(window.get(), true);
-        QTRY_VERIFY(sys.toolCalls().contains("ntpq -c rv"));
+        // The refresh reaches the tool after the package and unit queries, which
+        // a loaded machine can stretch past QTRY's five seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(sys.toolCalls().contains("ntpq -c rv"), startTimeoutMs);
         QAction* reload = window->findChild<QAction*>("reloadAction");
         QVERIFY(!reload->isEnabled());
 
