@@ -112,56 +112,50 @@ static void runAll(SourcesCollector* owner, const QString& program, const QList<
     }
 }
 
-void SourcesCollector::collectChrony()
+void SourcesCollector::collectReport(const QString& program, const QList<QStringList>& calls,
+                                     const Parse& parse)
 {
     const int asked = generation;
-    runAll(this, QStringLiteral("chronyc"),
-           {{"-c", "-n", "sources"}, {"-c", "-n", "sourcestats"}, {"-c", "-n", "tracking"}},
-           [this, asked](const QVector<ToolCall::Result>& results) {
-               if (asked != generation)
-                   return;
-               SourcesReport report;
-               if (!results.at(0).error.isEmpty()) {
-                   report.problem = results.at(0).error;
-               } else {
-                   report = SourceReportParser::chrony(results.at(0).output, results.at(1).output);
-                   if (results.at(2).error.isEmpty())
-                       SourceReportParser::addChronyTracking(report, results.at(2).output);
-               }
-               finish(report);
-           });
+    runAll(this, program, calls, [this, asked, parse](const QVector<ToolCall::Result>& results) {
+        // A look begun for another service is dropped.
+        if (asked != generation)
+            return;
+        SourcesReport report;
+        if (!results.at(0).error.isEmpty())
+            report.problem = results.at(0).error;
+        else
+            report = parse(results);
+        finish(report);
+    });
+}
+
+void SourcesCollector::collectChrony()
+{
+    collectReport(QStringLiteral("chronyc"),
+                  {{"-c", "-n", "sources"}, {"-c", "-n", "sourcestats"}, {"-c", "-n", "tracking"}},
+                  [](const QVector<ToolCall::Result>& results) {
+                      SourcesReport report =
+                          SourceReportParser::chrony(results.at(0).output, results.at(1).output);
+                      if (results.at(2).error.isEmpty())
+                          SourceReportParser::addChronyTracking(report, results.at(2).output);
+                      return report;
+                  });
 }
 
 void SourcesCollector::collectNtp()
 {
-    const int asked = generation;
-    runAll(this, QStringLiteral("ntpq"), {{"-c", "peers", "-n"}},
-           [this, asked](const QVector<ToolCall::Result>& results) {
-               if (asked != generation)
-                   return;
-               SourcesReport report;
-               if (!results.at(0).error.isEmpty())
-                   report.problem = results.at(0).error;
-               else
-                   report = SourceReportParser::ntpqPeers(results.at(0).output);
-               finish(report);
-           });
+    collectReport(QStringLiteral("ntpq"), {{"-c", "peers", "-n"}},
+                  [](const QVector<ToolCall::Result>& results) {
+                      return SourceReportParser::ntpqPeers(results.at(0).output);
+                  });
 }
 
 void SourcesCollector::collectOpenntpd()
 {
-    const int asked = generation;
-    runAll(this, ntpctlProgram(), {{"-s", "peers"}, {"-s", "status"}},
-           [this, asked](const QVector<ToolCall::Result>& results) {
-               if (asked != generation)
-                   return;
-               SourcesReport report;
-               if (!results.at(0).error.isEmpty())
-                   report.problem = results.at(0).error;
-               else
-                   report = SourceReportParser::ntpctl(results.at(0).output, results.at(1).output);
-               finish(report);
-           });
+    collectReport(ntpctlProgram(), {{"-s", "peers"}, {"-s", "status"}},
+                  [](const QVector<ToolCall::Result>& results) {
+                      return SourceReportParser::ntpctl(results.at(0).output, results.at(1).output);
+                  });
 }
 
 void SourcesCollector::collectTimemaster()

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "timesource.h"
+#include "toolcall.h"
 
 #include <servicetypes.h>
 
 #include <QObject>
+#include <QStringList>
+#include <QVector>
+
 #include <QString>
+#include <functional>
 
 class QDBusPendingCallWatcher;
 
@@ -33,6 +38,10 @@ signals:
     void collected(const SourcesReport& report);
 
 private:
+    using Parse = std::function<SourcesReport(const QVector<ToolCall::Result>&)>;
+    // Runs program once per argument list; the report is the first call's
+    // error, else what parse makes of all the answers.
+    void collectReport(const QString& program, const QList<QStringList>& calls, const Parse& parse);
     void collectChrony();
     void collectNtp();
     void collectOpenntpd();
